@@ -1,0 +1,5 @@
+#include "engine/window/EventReceiver.h"
+
+CEventReceiver::CEventReceiver() : m_receiverName("Default Name") {}
+
+CEventReceiver::~CEventReceiver() = default;

@@ -1,0 +1,58 @@
+// Control of the headless backend (NUV_PLATFORM=headless): the virtual clock, scripted input and
+// message-box answers, and the record of every message box. Tests and the end-to-end runs use it;
+// the game never does.
+//
+// Scripted input also comes from the file named by NUV_INPUT, one event per line, times in virtual
+// milliseconds after the clock's start, positions in client coordinates:
+//     100 move 400 300          200 ldown 400 300      210 lup 400 300
+//     220 rdown 10 10           230 rup 10 10          300 wheel 1 400 300   (notches, + is away)
+//     400 keydown 13            410 keyup 13           420 keydown 13 alt
+//     500 deactivate            600 activate           900 close          (the window's close box)
+//     box cancel                (the next message box's answer: ok cancel yes no abort retry ignore)
+// NUV_RECORD names a file that gets one line per message box shown:
+//     messagebox<TAB>caption<TAB>text<TAB>type as 0x%X<TAB>answer   (UTF-8)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Win32.h"
+
+namespace nuv::headless {
+
+// True when the headless backend runs (chosen on first use from NUV_PLATFORM).
+bool Active();
+
+// Forgets every window, class, queued message, capture, scripted event and record, and sets the
+// clock back to its start. Tests call it first.
+void Reset();
+
+void SetTime(DWORD ms);
+void Advance(DWORD ms);
+// What timeGetDevCaps reports as the minimum period (1 unless set).
+void SetTimerMinPeriod(UINT ms);
+
+enum class Input { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, KeyDown, KeyUp, Close, Activate, Deactivate };
+struct Event {
+    Input input;
+    int x = 0, y = 0;   // client coordinates (mouse, wheel)
+    int value = 0;      // wheel notches or the virtual key
+    bool alt = false;   // keys held with Alt
+};
+// Delivered to the first top-level window now, or when the virtual clock reaches `at`.
+void Inject(const Event& e);
+void Schedule(DWORD at, const Event& e);
+// Reads a NUV_INPUT file; false (with a line on stderr) when a line cannot be read.
+bool LoadScript(const std::string& path);
+
+void QueueAnswer(int id);
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;     // CP932, as given
+    std::string caption;  // CP932, as given
+    UINT type;
+    int answer;
+};
+const std::vector<MessageBoxRecord>& MessageBoxes();
+
+}  // namespace nuv::headless

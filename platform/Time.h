@@ -1,0 +1,15 @@
+// The millisecond clock and sleeping.
+#pragma once
+
+#include "platform/Win32.h"
+
+// Milliseconds as u32, wrapping like Windows: the monotonic clock, or the virtual clock of the
+// headless backend (start 1,000,000 unless set). Both calls read the same clock.
+DWORD timeGetTime();
+DWORD GetTickCount();
+// Reports a minimum period of 1 ms (the headless backend can report another, for tests).
+UINT timeGetDevCaps(TIMECAPS* caps, UINT size);
+UINT timeBeginPeriod(UINT period);
+UINT timeEndPeriod(UINT period);
+// Real sleep, or the virtual clock moved on by `ms` in headless.
+void Sleep(DWORD ms);

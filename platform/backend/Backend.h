@@ -1,0 +1,46 @@
+// What a backend provides to the platform core. One backend runs per process, chosen on first use
+// by NUV_PLATFORM (gtk, the default, or headless).
+#pragma once
+
+#include <string>
+
+#include "platform/Win32.h"
+
+namespace nuv::core {
+struct WindowData;
+}
+
+namespace nuv::backend {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+
+    virtual DWORD Now() = 0;
+    virtual void SleepFor(DWORD ms) = 0;
+    virtual SIZE Desktop() = 0;
+
+    // Moves native events into the queue; never waits.
+    virtual void Poll() = 0;
+    // Waits until an event may have arrived (GetMessageA on an empty queue).
+    virtual void WaitForEvent() = 0;
+    // A PeekMessageA found nothing (found == false) or something.
+    virtual void OnPeek(bool found) { (void)found; }
+
+    // Native side of top-level windows. Handlers look windows up by handle: the data may be gone.
+    virtual void WindowCreated(core::WindowData& w) = 0;
+    virtual void WindowDestroyed(core::WindowData& w) = 0;
+    virtual void WindowShown(core::WindowData& w) = 0;
+    virtual void WindowGeometry(core::WindowData& w) = 0;
+
+    // Runs a modal message box and returns the chosen button. Text and caption are CP932.
+    virtual int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
+                              UINT type) = 0;
+};
+
+Backend& Current();
+// Whether Current() has been chosen and is the headless one, without choosing it.
+bool HeadlessChosen();
+
+}  // namespace nuv::backend

@@ -1,0 +1,301 @@
+// The headless backend: a virtual clock, scripted input and message-box answers.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/Cp932.h"
+#include "platform/Headless.h"
+#include "platform/Window.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/WindowData.h"
+
+namespace nuv::core {
+extern UINT g_timerMinPeriod;
+}
+
+namespace nuv::backend {
+namespace {
+
+constexpr DWORD kClockStart = 1000000;
+// A loop that polls without sleeping (the engine's default message loop) would never see
+// virtual time pass; after this many empty polls in a row the clock moves on by 1 ms.
+constexpr int kIdlePollsPerMs = 64;
+
+int DefaultAnswer(UINT type) {
+    int second = (type & MB_DEFMASK) == MB_DEFBUTTON2;
+    int third = (type & MB_DEFMASK) == MB_DEFBUTTON3;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return second ? IDCANCEL : IDOK;
+    case MB_ABORTRETRYIGNORE: return third ? IDIGNORE : second ? IDRETRY : IDABORT;
+    case MB_YESNOCANCEL: return third ? IDCANCEL : second ? IDNO : IDYES;
+    case MB_YESNO: return second ? IDNO : IDYES;
+    case MB_RETRYCANCEL: return second ? IDCANCEL : IDRETRY;
+    default: return IDOK;
+    }
+}
+
+bool Offers(UINT type, int id) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return id == IDOK || id == IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return id == IDABORT || id == IDRETRY || id == IDIGNORE;
+    case MB_YESNOCANCEL: return id == IDYES || id == IDNO || id == IDCANCEL;
+    case MB_YESNO: return id == IDYES || id == IDNO;
+    case MB_RETRYCANCEL: return id == IDRETRY || id == IDCANCEL;
+    default: return id == IDOK;
+    }
+}
+
+int AnswerByName(const std::string& s) {
+    static const std::map<std::string, int> names = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},
+                                                     {"no", IDNO},       {"abort", IDABORT},   {"retry", IDRETRY},
+                                                     {"ignore", IDIGNORE}};
+    auto it = names.find(s);
+    return it == names.end() ? 0 : it->second;
+}
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend() {
+        if (const char* record = std::getenv("NUV_RECORD")) m_recordPath = record;
+        if (const char* input = std::getenv("NUV_INPUT")) {
+            if (!LoadScript(input)) std::exit(2);
+        }
+    }
+
+    const char* Name() const override { return "headless"; }
+
+    DWORD Now() override { return m_now; }
+
+    void SleepFor(DWORD ms) override {
+        m_idlePolls = 0;
+        m_now += ms;
+    }
+
+    SIZE Desktop() override { return m_desktop; }
+
+    void Poll() override {
+        core::WindowData* w = core::FirstTopLevel();
+        if (!w) return;
+        while (!m_scheduled.empty() && static_cast<int32_t>(m_scheduled.begin()->first - m_now) <= 0) {
+            headless::Event e = m_scheduled.begin()->second;
+            m_scheduled.erase(m_scheduled.begin());
+            Deliver(e);
+        }
+    }
+
+    void WaitForEvent() override {
+        if (!m_scheduled.empty()) {
+            DWORD next = m_scheduled.begin()->first;
+            if (static_cast<int32_t>(next - m_now) > 0) m_now = next;
+            return;
+        }
+        std::fprintf(stderr, "headless: waiting for input, but none is scripted; quitting\n");
+        PostQuitMessage(0);
+    }
+
+    void OnPeek(bool found) override {
+        if (found) {
+            m_idlePolls = 0;
+        } else if (++m_idlePolls >= kIdlePollsPerMs) {
+            m_idlePolls = 0;
+            ++m_now;
+        }
+    }
+
+    void WindowCreated(core::WindowData&) override {}
+    void WindowDestroyed(core::WindowData&) override {}
+    void WindowShown(core::WindowData&) override {}
+    void WindowGeometry(core::WindowData&) override {}
+
+    int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
+                      UINT type) override {
+        int answer = DefaultAnswer(type);
+        if (!m_answers.empty()) {
+            int scripted = m_answers.front();
+            m_answers.pop_front();
+            if (Offers(type, scripted)) answer = scripted;
+        }
+        core::PumpModal();
+        m_boxes.push_back({owner ? owner->handle : nullptr, text, caption, type, answer});
+        if (!m_recordPath.empty()) {
+            std::ofstream out(m_recordPath, std::ios::app | std::ios::binary);
+            char typeText[16];
+            std::snprintf(typeText, sizeof typeText, "0x%X", type);
+            out << "messagebox\t" << Cp932ToUtf8(caption) << '\t' << Cp932ToUtf8(text) << '\t' << typeText << '\t'
+                << answer << '\n';
+        }
+        return answer;
+    }
+
+    // Control.
+    void Reset() {
+        m_now = kClockStart;
+        core::g_timerMinPeriod = 1;
+        m_idlePolls = 0;
+        m_scheduled.clear();
+        m_answers.clear();
+        m_boxes.clear();
+    }
+    void SetTime(DWORD ms) { m_now = ms; }
+    void Advance(DWORD ms) { SleepFor(ms); }
+    void SetMinPeriod(UINT ms) { core::g_timerMinPeriod = ms; }
+    void Schedule(DWORD at, const headless::Event& e) { m_scheduled.emplace(at, e); }
+    void QueueAnswer(int id) { m_answers.push_back(id); }
+    const std::vector<headless::MessageBoxRecord>& Boxes() const { return m_boxes; }
+
+    void Deliver(const headless::Event& e) {
+        core::WindowData* w = core::FirstTopLevel();
+        if (!w) return;
+        HWND h = w->handle;
+        using headless::Input;
+        switch (e.input) {
+        case Input::Move: core::MouseMove(h, e.x, e.y); break;
+        case Input::LeftDown: core::MouseButton(h, core::Button::Left, true, e.x, e.y); break;
+        case Input::LeftUp: core::MouseButton(h, core::Button::Left, false, e.x, e.y); break;
+        case Input::RightDown: core::MouseButton(h, core::Button::Right, true, e.x, e.y); break;
+        case Input::RightUp: core::MouseButton(h, core::Button::Right, false, e.x, e.y); break;
+        case Input::Wheel: core::MouseWheel(h, e.value, e.x, e.y); break;
+        case Input::KeyDown: core::Key(h, static_cast<WPARAM>(e.value), true, e.alt); break;
+        case Input::KeyUp: core::Key(h, static_cast<WPARAM>(e.value), false, e.alt); break;
+        case Input::Close: core::CloseBox(h); break;
+        case Input::Activate: core::SetAppActive(true); break;
+        case Input::Deactivate: core::SetAppActive(false); break;
+        }
+    }
+
+    bool LoadScript(const std::string& path) {
+        std::ifstream in(path);
+        if (!in) {
+            std::fprintf(stderr, "NUV_INPUT: cannot open %s\n", path.c_str());
+            return false;
+        }
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            if (!ParseLine(line)) {
+                std::fprintf(stderr, "NUV_INPUT %s:%d: cannot read \"%s\"\n", path.c_str(), number, line.c_str());
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool ParseLine(const std::string& line) {
+        std::istringstream s(line);
+        std::string first;
+        if (!(s >> first) || first[0] == '#') return true;
+        if (first == "box") {
+            std::string name;
+            int id = (s >> name) ? AnswerByName(name) : 0;
+            if (!id) return false;
+            m_answers.push_back(id);
+            return true;
+        }
+        char* end = nullptr;
+        unsigned long at = std::strtoul(first.c_str(), &end, 10);
+        if (!end || *end) return false;
+        std::string what;
+        if (!(s >> what)) return false;
+        headless::Event e{};
+        using headless::Input;
+        static const std::map<std::string, Input> pointer = {
+            {"move", Input::Move},       {"ldown", Input::LeftDown}, {"lup", Input::LeftUp},
+            {"rdown", Input::RightDown}, {"rup", Input::RightUp}};
+        if (auto it = pointer.find(what); it != pointer.end()) {
+            e.input = it->second;
+            if (!(s >> e.x >> e.y)) return false;
+        } else if (what == "wheel") {
+            e.input = Input::Wheel;
+            if (!(s >> e.value >> e.x >> e.y)) return false;
+        } else if (what == "keydown" || what == "keyup") {
+            e.input = what == "keydown" ? Input::KeyDown : Input::KeyUp;
+            if (!(s >> e.value)) return false;
+            std::string alt;
+            if (s >> alt) {
+                if (alt != "alt") return false;
+                e.alt = true;
+            }
+        } else if (what == "close") {
+            e.input = Input::Close;
+        } else if (what == "activate") {
+            e.input = Input::Activate;
+        } else if (what == "deactivate") {
+            e.input = Input::Deactivate;
+        } else {
+            return false;
+        }
+        Schedule(kClockStart + static_cast<DWORD>(at), e);
+        return true;
+    }
+
+    DWORD m_now = kClockStart;
+    int m_idlePolls = 0;
+    SIZE m_desktop = ReadDesktop();
+    std::multimap<DWORD, headless::Event> m_scheduled;
+    std::deque<int> m_answers;
+    std::vector<headless::MessageBoxRecord> m_boxes;
+    std::string m_recordPath;
+
+    static SIZE ReadDesktop() {
+        SIZE size{1024, 768};
+        if (const char* d = std::getenv("NUV_DESKTOP")) {
+            int w = 0, h = 0;
+            if (std::sscanf(d, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) size = SIZE{w, h};
+        }
+        return size;
+    }
+};
+
+HeadlessBackend* g_headless = nullptr;
+
+HeadlessBackend& H() {
+    Current();
+    if (!g_headless) {
+        std::fprintf(stderr, "headless control used while NUV_PLATFORM is not headless\n");
+        std::abort();
+    }
+    return *g_headless;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadless() {
+    auto b = std::make_unique<HeadlessBackend>();
+    g_headless = b.get();
+    return b;
+}
+
+}  // namespace nuv::backend
+
+namespace nuv::headless {
+
+using backend::H;
+
+bool Active() {
+    backend::Current();
+    return backend::HeadlessChosen();
+}
+
+void Reset() {
+    H();
+    core::ResetAll();
+    H().Reset();
+}
+
+void SetTime(DWORD ms) { H().SetTime(ms); }
+void Advance(DWORD ms) { H().Advance(ms); }
+void SetTimerMinPeriod(UINT ms) { H().SetMinPeriod(ms); }
+void Inject(const Event& e) { H().Deliver(e); }
+void Schedule(DWORD at, const Event& e) { H().Schedule(at, e); }
+bool LoadScript(const std::string& path) { return H().LoadScript(path); }
+void QueueAnswer(int id) { H().QueueAnswer(id); }
+const std::vector<MessageBoxRecord>& MessageBoxes() { return H().Boxes(); }
+
+}  // namespace nuv::headless

@@ -1,0 +1,67 @@
+// The platform's record of one window.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/Win32.h"
+
+namespace nuv::core {
+
+struct WindowData {
+    HWND handle = nullptr;
+    WNDPROC proc = nullptr;
+    std::string className;
+    std::string title;  // CP932
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG userData = 0;
+    LONG dialogProc = 0;
+    HICON icon = nullptr;
+    HMENU menu = nullptr;
+    RECT rect{};  // outer frame on the virtual screen
+    bool visible = false;
+    bool shownOnce = false;
+    bool needsPaint = false;
+    bool destroying = false;
+    int disabled = 0;  // modal boxes owned by it
+    std::map<std::string, HANDLE> props;
+    void* native = nullptr;  // the backend's
+};
+
+// Frame thickness around the client area, for a style.
+struct FrameMetrics {
+    int side;     // left, right and bottom
+    int top;      // above the client area
+};
+FrameMetrics FrameFor(DWORD style, DWORD exStyle, bool menu);
+
+WindowData* Find(HWND hwnd);
+// The first live top-level window, or null.
+WindowData* FirstTopLevel();
+RECT ClientRectOnScreen(const WindowData& w);
+
+// Calls the window procedure when the window is alive.
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Input from a backend, in client coordinates. Applies the capture rule, the disabled state
+// and the mouse-move coalescing.
+enum class Button { Left, Right, Middle };
+void MouseMove(HWND hwnd, int x, int y);
+void MouseButton(HWND hwnd, Button button, bool down, int x, int y);
+void MouseWheel(HWND hwnd, int notches, int x, int y);
+void Key(HWND hwnd, WPARAM vk, bool down, bool alt);
+void CloseBox(HWND hwnd);
+// The process gained or lost the foreground: WM_ACTIVATEAPP and WM_ACTIVATE are sent to every
+// top-level window at the next Peek/Get. Nothing when nothing changes.
+void SetAppActive(bool active);
+bool AppActive();
+
+// Delivers pending sent messages and posted messages without taking WM_QUIT: the loop of a
+// modal box, between its own events.
+void PumpModal();
+
+// Forgets every window, class and message (headless reset).
+void ResetAll();
+
+}  // namespace nuv::core
