@@ -8,6 +8,7 @@
 //     220 rdown 10 10           230 rup 10 10          300 wheel 1 400 300   (notches, + is away)
 //     400 keydown 13            410 keyup 13           420 keydown 13 alt
 //     500 deactivate            600 activate           900 close          (the window's close box)
+//     700 menu 40047            (a menu command chosen)
 //     box cancel                (the next message box's answer: ok cancel yes no abort retry ignore)
 // NUV_RECORD names a file that gets one line per message box shown:
 //     messagebox<TAB>caption<TAB>text<TAB>type as 0x%X<TAB>answer   (UTF-8)
@@ -32,11 +33,11 @@ void Advance(DWORD ms);
 // What timeGetDevCaps reports as the minimum period (1 unless set).
 void SetTimerMinPeriod(UINT ms);
 
-enum class Input { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, KeyDown, KeyUp, Close, Activate, Deactivate };
+enum class Input { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, KeyDown, KeyUp, Close, Activate, Deactivate, Menu };
 struct Event {
     Input input;
     int x = 0, y = 0;   // client coordinates (mouse, wheel)
-    int value = 0;      // wheel notches or the virtual key
+    int value = 0;      // wheel notches, the virtual key or the menu command
     bool alt = false;   // keys held with Alt
 };
 // Delivered to the first top-level window now, or when the virtual clock reaches `at`.
@@ -44,6 +45,10 @@ void Inject(const Event& e);
 void Schedule(DWORD at, const Event& e);
 // Reads a NUV_INPUT file; false (with a line on stderr) when a line cannot be read.
 bool LoadScript(const std::string& path);
+
+// The player picks a menu command of the first window's menu bar (or its system menu): posts
+// WM_COMMAND (WM_SYSCOMMAND) unless the item is greyed or a modal box runs.
+void ChooseMenu(UINT id);
 
 void QueueAnswer(int id);
 struct MessageBoxRecord {

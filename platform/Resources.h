@@ -25,11 +25,30 @@ struct IconResource {
     const uint32_t* paletteColors;  // 0xRRGGBB, same order
 };
 
+// One entry of a menu: a command (id and text), a separator, or a pop-up with its entries.
+// `flags` take the MF_ numbers of Menu.h (MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED);
+// "&" marks the access key.
+struct MenuItemResource {
+    UINT id;
+    const char* text;  // CP932
+    UINT flags;
+    const MenuItemResource* children;
+    size_t childCount;
+};
+
+struct MenuResource {
+    WORD id;
+    const MenuItemResource* items;
+    size_t itemCount;
+};
+
 struct ResourceModule {
-    const StringResource* strings;
-    size_t stringCount;
-    const IconResource* icons;
-    size_t iconCount;
+    const StringResource* strings = nullptr;
+    size_t stringCount = 0;
+    const IconResource* icons = nullptr;
+    size_t iconCount = 0;
+    const MenuResource* menus = nullptr;
+    size_t menuCount = 0;
 };
 
 inline HINSTANCE ToInstance(const ResourceModule* module) {

@@ -1,5 +1,6 @@
-// The program's string table and icon.
+// The program's resource module: string table, icon and menus.
 #include "platform/Resources.h"
+#include "resources/Tables.h"
 
 namespace nuv {
 namespace {
@@ -38,6 +39,7 @@ const IconResource kIcons[] = {
 
 const ResourceModule g_programResources = {
     kStrings, sizeof kStrings / sizeof kStrings[0], kIcons, sizeof kIcons / sizeof kIcons[0],
+    resources::kMenus, resources::kMenuCount,
 };
 
 }  // namespace nuv

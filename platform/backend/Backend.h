@@ -33,6 +33,9 @@ public:
     virtual void WindowDestroyed(core::WindowData& w) = 0;
     virtual void WindowShown(core::WindowData& w) = 0;
     virtual void WindowGeometry(core::WindowData& w) = 0;
+    // The window's menu was set, or one of its items changed.
+    virtual void WindowMenuChanged(core::WindowData& w) = 0;
+    virtual void WindowToFront(core::WindowData& w) = 0;
 
     // Runs a modal message box and returns the chosen button. Text and caption are CP932.
     virtual int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,

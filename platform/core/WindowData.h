@@ -40,6 +40,8 @@ WindowData* Find(HWND hwnd);
 // The first live top-level window, or null.
 WindowData* FirstTopLevel();
 RECT ClientRectOnScreen(const WindowData& w);
+// The window whose menu bar is `menu`, or null.
+HWND WindowShowingMenu(HMENU menu);
 
 // Calls the window procedure when the window is alive.
 LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/MenuData.h"
 #include "platform/core/Queue.h"
 #include "platform/core/WindowData.h"
 
@@ -71,6 +72,13 @@ WindowData* FirstTopLevel() {
     return nullptr;
 }
 
+HWND WindowShowingMenu(HMENU menu) {
+    if (!menu) return nullptr;
+    for (auto& [id, w] : R().windows)
+        if (!w->destroying && w->menu == menu) return w->handle;
+    return nullptr;
+}
+
 RECT ClientRectOnScreen(const WindowData& w) {
     FrameMetrics f = FrameFor(w.style, w.exStyle, w.menu != nullptr);
     RECT c{w.rect.left + f.side, w.rect.top + f.top, w.rect.right - f.side, w.rect.bottom - f.side};
@@ -112,6 +120,7 @@ void ResetAll() {
     r.capture = nullptr;
     r.active = false;
     ResetInputState();
+    ResetMenus();
 }
 
 }  // namespace nuv::core
@@ -411,7 +420,10 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     WindowData* w = Find(hwnd);
     if (!w) return FALSE;
     w->menu = menu;
-    if (w->native) nuv::backend::Current().WindowGeometry(*w);
+    if (w->native) {
+        nuv::backend::Current().WindowMenuChanged(*w);
+        nuv::backend::Current().WindowGeometry(*w);
+    }
     return TRUE;
 }
 

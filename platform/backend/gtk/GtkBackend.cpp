@@ -2,15 +2,18 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <map>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/Menu.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 
 namespace nuv::backend {
@@ -19,9 +22,18 @@ namespace {
 // GTK takes UTF-8; the -fexec-charset switch leaves u8 literals alone.
 const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
+struct MenuWidget {
+    GtkWidget* widget;
+    gulong handler;  // blocked while code sets the check mark
+};
+
 struct Native {
     GtkWidget* window = nullptr;
+    GtkWidget* box = nullptr;
     GtkWidget* area = nullptr;
+    GtkWidget* menuBar = nullptr;
+    std::string menuShape;  // what the bar was built from; rebuilt when it changes
+    std::map<UINT, MenuWidget> menuItems;
     double scrollY = 0;  // smooth scrolling, summed to whole notches
 };
 
@@ -192,6 +204,103 @@ GdkPixbuf* PixbufOf(HICON icon) {
     return big;
 }
 
+// "&x" marks the access key: GTK writes it "_x"; "&&" is a plain "&".
+std::string MnemonicLabel(const std::string& cp932) {
+    std::string in = Cp932ToUtf8(cp932), out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '&' && i + 1 < in.size() && in[i + 1] == '&') {
+            out += '&';
+            ++i;
+        } else if (in[i] == '&') {
+            out += '_';
+        } else if (in[i] == '_') {
+            out += "__";
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+void Shape(HMENU menu, std::string& out) {
+    core::MenuData* m = core::FindMenu(menu);
+    if (!m) return;
+    out += '[';
+    for (const core::MenuEntry& e : m->entries) {
+        out += e.separator ? "-" : std::to_string(e.id) + (e.checkable ? "c" : "") + ":" + e.text;
+        if (e.popup) Shape(e.popup, out);
+        out += ';';
+    }
+    out += ']';
+}
+
+struct ActivateData {
+    HWND hwnd;
+    UINT id;
+};
+
+void OnMenuActivate(GtkMenuItem* item, gpointer data) {
+    auto* a = static_cast<ActivateData*>(data);
+    // The program sets the check marks itself: undo GTK's own toggle before the command runs.
+    if (GTK_IS_CHECK_MENU_ITEM(item)) {
+        core::WindowData* w = core::Find(a->hwnd);
+        Native* n = w ? static_cast<Native*>(w->native) : nullptr;
+        UINT state = w && w->menu ? GetMenuState(w->menu, a->id, 0) : 0;
+        if (n && n->menuItems.count(a->id)) {
+            MenuWidget& mw = n->menuItems[a->id];
+            g_signal_handler_block(mw.widget, mw.handler);
+            gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), (state & MF_CHECKED) != 0);
+            g_signal_handler_unblock(mw.widget, mw.handler);
+        }
+    }
+    core::ChooseMenuCommand(a->hwnd, a->id);
+}
+
+void FillMenu(GtkWidget* shell, HMENU menu, HWND hwnd, Native* n) {
+    core::MenuData* m = core::FindMenu(menu);
+    if (!m) return;
+    for (const core::MenuEntry& e : m->entries) {
+        GtkWidget* item;
+        if (e.separator) {
+            item = gtk_separator_menu_item_new();
+        } else if (e.popup) {
+            item = gtk_menu_item_new_with_mnemonic(MnemonicLabel(e.text).c_str());
+            GtkWidget* sub = gtk_menu_new();
+            FillMenu(sub, e.popup, hwnd, n);
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
+        } else {
+            item = e.checkable ? gtk_check_menu_item_new_with_mnemonic(MnemonicLabel(e.text).c_str())
+                               : gtk_menu_item_new_with_mnemonic(MnemonicLabel(e.text).c_str());
+            auto* data = new ActivateData{hwnd, e.id};
+            gulong handler = g_signal_connect_data(item, "activate", G_CALLBACK(OnMenuActivate), data,
+                                                   +[](gpointer d, GClosure*) { delete static_cast<ActivateData*>(d); },
+                                                   GConnectFlags(0));
+            n->menuItems[e.id] = MenuWidget{item, handler};
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+    }
+}
+
+void SyncMenuStates(HMENU menu, Native* n) {
+    core::MenuData* m = core::FindMenu(menu);
+    if (!m) return;
+    for (const core::MenuEntry& e : m->entries) {
+        if (e.popup) {
+            SyncMenuStates(e.popup, n);
+            continue;
+        }
+        auto it = n->menuItems.find(e.id);
+        if (e.separator || it == n->menuItems.end()) continue;
+        MenuWidget& mw = it->second;
+        gtk_widget_set_sensitive(mw.widget, (e.state & (MF_GRAYED | MF_DISABLED)) == 0);
+        if (GTK_IS_CHECK_MENU_ITEM(mw.widget)) {
+            g_signal_handler_block(mw.widget, mw.handler);
+            gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(mw.widget), (e.state & MF_CHECKED) != 0);
+            g_signal_handler_unblock(mw.widget, mw.handler);
+        }
+    }
+}
+
 class GtkBackend : public Backend {
 public:
     const char* Name() const override { return "gtk"; }
@@ -238,6 +347,7 @@ public:
             g_object_unref(icon);
         }
         GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        n->box = box;
         gtk_container_add(GTK_CONTAINER(n->window), box);
         n->area = gtk_drawing_area_new();
         gtk_box_pack_end(GTK_BOX(box), n->area, TRUE, TRUE, 0);
@@ -279,6 +389,27 @@ public:
         gtk_window_resize(GTK_WINDOW(n->window), 1, 1);
         gtk_window_move(GTK_WINDOW(n->window), w.rect.left, w.rect.top);
     }
+
+    void WindowMenuChanged(core::WindowData& w) override {
+        Native* n = NativeOf(w);
+        std::string shape;
+        if (w.menu) Shape(w.menu, shape);
+        if (shape != n->menuShape) {
+            if (n->menuBar) gtk_widget_destroy(n->menuBar);
+            n->menuBar = nullptr;
+            n->menuItems.clear();
+            n->menuShape = shape;
+            if (w.menu) {
+                n->menuBar = gtk_menu_bar_new();
+                FillMenu(n->menuBar, w.menu, w.handle, n);
+                gtk_box_pack_start(GTK_BOX(n->box), n->menuBar, FALSE, FALSE, 0);
+                gtk_widget_show_all(n->menuBar);
+            }
+        }
+        if (w.menu) SyncMenuStates(w.menu, n);
+    }
+
+    void WindowToFront(core::WindowData& w) override { gtk_window_present(GTK_WINDOW(NativeOf(w)->window)); }
 
     int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
                       UINT type) override {

@@ -12,6 +12,7 @@
 #include "platform/Headless.h"
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 
 namespace nuv::core {
@@ -111,6 +112,8 @@ public:
     void WindowDestroyed(core::WindowData&) override {}
     void WindowShown(core::WindowData&) override {}
     void WindowGeometry(core::WindowData&) override {}
+    void WindowMenuChanged(core::WindowData&) override {}
+    void WindowToFront(core::WindowData&) override {}
 
     int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
                       UINT type) override {
@@ -165,6 +168,7 @@ public:
         case Input::Close: core::CloseBox(h); break;
         case Input::Activate: core::SetAppActive(true); break;
         case Input::Deactivate: core::SetAppActive(false); break;
+        case Input::Menu: core::ChooseMenuCommand(h, static_cast<UINT>(e.value)); break;
         }
     }
 
@@ -222,6 +226,9 @@ private:
                 if (alt != "alt") return false;
                 e.alt = true;
             }
+        } else if (what == "menu") {
+            e.input = Input::Menu;
+            if (!(s >> e.value)) return false;
         } else if (what == "close") {
             e.input = Input::Close;
         } else if (what == "activate") {
@@ -296,6 +303,7 @@ void Inject(const Event& e) { H().Deliver(e); }
 void Schedule(DWORD at, const Event& e) { H().Schedule(at, e); }
 bool LoadScript(const std::string& path) { return H().LoadScript(path); }
 void QueueAnswer(int id) { H().QueueAnswer(id); }
+void ChooseMenu(UINT id) { H().Deliver({Input::Menu, 0, 0, static_cast<int>(id)}); }
 const std::vector<MessageBoxRecord>& MessageBoxes() { return H().Boxes(); }
 
 }  // namespace nuv::headless
