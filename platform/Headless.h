@@ -9,6 +9,7 @@
 //     400 keydown 13            410 keyup 13           420 keydown 13 alt
 //     500 deactivate            600 activate           900 close          (the window's close box)
 //     700 menu 40047            (a menu command chosen)
+//     800 capture shot.bmp      (the first window's client image as a 24-bit BMP)
 //     box cancel                (the next message box's answer: ok cancel yes no abort retry ignore)
 // NUV_RECORD names a file that gets one line per message box shown:
 //     messagebox<TAB>caption<TAB>text<TAB>type as 0x%X<TAB>answer   (UTF-8)
@@ -33,12 +34,13 @@ void Advance(DWORD ms);
 // What timeGetDevCaps reports as the minimum period (1 unless set).
 void SetTimerMinPeriod(UINT ms);
 
-enum class Input { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, KeyDown, KeyUp, Close, Activate, Deactivate, Menu };
+enum class Input { Move, LeftDown, LeftUp, RightDown, RightUp, Wheel, KeyDown, KeyUp, Close, Activate, Deactivate, Menu, Capture };
 struct Event {
     Input input;
     int x = 0, y = 0;   // client coordinates (mouse, wheel)
     int value = 0;      // wheel notches, the virtual key or the menu command
     bool alt = false;   // keys held with Alt
+    std::string path{};  // where a capture goes
 };
 // Delivered to the first top-level window now, or when the virtual clock reaches `at`.
 void Inject(const Event& e);
@@ -59,5 +61,10 @@ struct MessageBoxRecord {
     int answer;
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
+
+// How many times a window image was presented since the reset.
+int PresentCount();
+// The first window's client image as a 24-bit bottom-up BMP file; false when it cannot be written.
+bool CaptureWindow(const std::string& path);
 
 }  // namespace nuv::headless

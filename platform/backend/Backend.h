@@ -36,6 +36,10 @@ public:
     // The window's menu was set, or one of its items changed.
     virtual void WindowMenuChanged(core::WindowData& w) = 0;
     virtual void WindowToFront(core::WindowData& w) = 0;
+    // The client image changed in `rect` (client coordinates, inside the image).
+    virtual void WindowPresent(core::WindowData& w, const RECT& rect) = 0;
+    // The emulated display mode was set (on) or given back.
+    virtual void WindowFullScreen(core::WindowData& w, bool on) = 0;
 
     // Runs a modal message box and returns the chosen button. Text and caption are CP932.
     virtual int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,

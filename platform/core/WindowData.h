@@ -1,8 +1,10 @@
 // The platform's record of one window.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Win32.h"
 
@@ -25,6 +27,10 @@ struct WindowData {
     bool needsPaint = false;
     bool destroying = false;
     int disabled = 0;  // modal boxes owned by it
+    bool topmost = false;
+    std::vector<uint32_t> image;  // the client area, 0x00RRGGBB
+    int imageWidth = 0;
+    int imageHeight = 0;
     std::map<std::string, HANDLE> props;
     void* native = nullptr;  // the backend's
 };
@@ -39,6 +45,12 @@ FrameMetrics FrameFor(DWORD style, DWORD exStyle, bool menu);
 WindowData* Find(HWND hwnd);
 // The first live top-level window, or null.
 WindowData* FirstTopLevel();
+std::vector<HWND> TopLevelWindows();
+// The desktop the game sees: the emulated display mode while one is set.
+SIZE VirtualDesktop();
+// Keeps the client image the size of the client area.
+void ResizeImage(WindowData& w);
+void ResetDisplay();
 RECT ClientRectOnScreen(const WindowData& w);
 // The window whose menu bar is `menu`, or null.
 HWND WindowShowingMenu(HMENU menu);

@@ -66,6 +66,13 @@ WindowData* Find(HWND hwnd) {
     return it == R().windows.end() ? nullptr : it->second.get();
 }
 
+std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> out;
+    for (auto& [id, w] : R().windows)
+        if (!w->destroying && !(w->style & WS_CHILD)) out.push_back(w->handle);
+    return out;
+}
+
 WindowData* FirstTopLevel() {
     for (auto& [id, w] : R().windows)
         if (!w->destroying && !(w->style & WS_CHILD)) return w.get();
@@ -121,6 +128,7 @@ void ResetAll() {
     r.active = false;
     ResetInputState();
     ResetMenus();
+    ResetDisplay();
 }
 
 }  // namespace nuv::core
@@ -168,9 +176,10 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     data->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     WindowData* w = data.get();
     R().windows[id] = std::move(data);
+    ResizeImage(*w);
     if (!(style & WS_CHILD)) nuv::backend::Current().WindowCreated(*w);
 
-    SIZE desk = nuv::backend::Current().Desktop();
+    SIZE desk = VirtualDesktop();
     MINMAXINFO mmi{};
     mmi.ptMaxSize = POINT{desk.cx + 2 * kFixedFrame, desk.cy + 2 * kFixedFrame};
     mmi.ptMaxPosition = POINT{-kFixedFrame, -kFixedFrame};
@@ -270,6 +279,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     WindowData* w = Find(hwnd);
     if (!w) return FALSE;
     w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    ResizeImage(*w);
     if (w->native) nuv::backend::Current().WindowGeometry(*w);
     if (repaint && w->visible) w->needsPaint = true;
     return TRUE;
@@ -312,9 +322,9 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
 int GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXSCREEN:
-        return nuv::backend::Current().Desktop().cx;
+        return VirtualDesktop().cx;
     case SM_CYSCREEN:
-        return nuv::backend::Current().Desktop().cy;
+        return VirtualDesktop().cy;
     case SM_CYCAPTION:
         return kCaption;
     case SM_CXBORDER:
@@ -407,6 +417,7 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
     default:
         return 0;
     }
+    ResizeImage(*w);
     if (w->native) nuv::backend::Current().WindowGeometry(*w);
     return previous;
 }
@@ -420,6 +431,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     WindowData* w = Find(hwnd);
     if (!w) return FALSE;
     w->menu = menu;
+    ResizeImage(*w);
     if (w->native) {
         nuv::backend::Current().WindowMenuChanged(*w);
         nuv::backend::Current().WindowGeometry(*w);

@@ -1,6 +1,7 @@
 // The GTK 3 backend: a real top-level window whose drawing area is the client area.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/Display.h"
 #include "platform/Menu.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
@@ -35,6 +37,7 @@ struct Native {
     std::string menuShape;  // what the bar was built from; rebuilt when it changes
     std::map<UINT, MenuWidget> menuItems;
     double scrollY = 0;  // smooth scrolling, summed to whole notches
+    bool fullScreen = false;
 };
 
 Native* NativeOf(core::WindowData& w) { return static_cast<Native*>(w.native); }
@@ -93,14 +96,64 @@ WPARAM VirtualKey(guint keyval) {
 
 // --- event handlers: each looks its window up again, it may be gone ---
 
-gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
+// Where the client image stands in the drawing area. In a window it fills the area 1:1; in the
+// emulated full screen the virtual screen is scaled into the real one with its aspect kept.
+struct Layout {
+    double scale = 1, x = 0, y = 0;  // the client image's top-left in area coordinates
+};
+
+Layout LayoutOf(core::WindowData& w, Native* n) {
+    Layout l;
+    if (!n->fullScreen) return l;
+    int width = gtk_widget_get_allocated_width(n->window), height = gtk_widget_get_allocated_height(n->window);
+    GtkAllocation area;
+    gtk_widget_get_allocation(n->area, &area);
+    SIZE screen = core::VirtualDesktop();
+    if (screen.cx <= 0 || screen.cy <= 0) return l;
+    l.scale = std::min(static_cast<double>(width) / screen.cx, static_cast<double>(height) / screen.cy);
+    double ox = (width - screen.cx * l.scale) / 2, oy = (height - screen.cy * l.scale) / 2;
+    RECT c = core::ClientRectOnScreen(w);
+    l.x = ox + c.left * l.scale - area.x;
+    l.y = oy + c.top * l.scale - area.y;
+    return l;
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
+    core::WindowData* w = core::Find(HandleFrom(data));
+    if (!w || w->image.empty()) return TRUE;
+    Native* n = NativeOf(*w);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(w->image.data()), CAIRO_FORMAT_RGB24, w->imageWidth, w->imageHeight,
+        w->imageWidth * 4);
+    Layout l = LayoutOf(*w, n);
+    cairo_translate(cr, l.x, l.y);
+    cairo_scale(cr, l.scale, l.scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    // Whole pixels, as the original display shows them.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, w->imageWidth, w->imageHeight);
+    cairo_fill(cr);
+    cairo_surface_destroy(image);
     return TRUE;
 }
 
+// Area coordinates to client coordinates.
+void ToClient(HWND h, double ax, double ay, int* x, int* y) {
+    *x = static_cast<int>(std::floor(ax));
+    *y = static_cast<int>(std::floor(ay));
+    core::WindowData* w = core::Find(h);
+    if (!w || !w->native) return;
+    Layout l = LayoutOf(*w, NativeOf(*w));
+    *x = static_cast<int>(std::floor((ax - l.x) / l.scale));
+    *y = static_cast<int>(std::floor((ay - l.y) / l.scale));
+}
+
 gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
-    core::MouseMove(HandleFrom(data), static_cast<int>(std::floor(e->x)), static_cast<int>(std::floor(e->y)));
+    int x, y;
+    ToClient(HandleFrom(data), e->x, e->y, &x, &y);
+    core::MouseMove(HandleFrom(data), x, y);
     return TRUE;
 }
 
@@ -114,8 +167,9 @@ gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
     case 3: b = core::Button::Right; break;
     default: return TRUE;
     }
-    core::MouseButton(HandleFrom(data), b, e->type == GDK_BUTTON_PRESS, static_cast<int>(std::floor(e->x)),
-                      static_cast<int>(std::floor(e->y)));
+    int x, y;
+    ToClient(HandleFrom(data), e->x, e->y, &x, &y);
+    core::MouseButton(HandleFrom(data), b, e->type == GDK_BUTTON_PRESS, x, y);
     return TRUE;
 }
 
@@ -123,7 +177,8 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
     HWND h = HandleFrom(data);
     core::WindowData* w = core::Find(h);
     if (!w) return TRUE;
-    int x = static_cast<int>(std::floor(e->x)), y = static_cast<int>(std::floor(e->y));
+    int x, y;
+    ToClient(h, e->x, e->y, &x, &y);
     if (e->direction == GDK_SCROLL_UP) {
         core::MouseWheel(h, 1, x, y);
     } else if (e->direction == GDK_SCROLL_DOWN) {
@@ -384,10 +439,46 @@ public:
 
     void WindowGeometry(core::WindowData& w) override {
         Native* n = NativeOf(w);
+        gtk_window_set_keep_above(GTK_WINDOW(n->window), w.topmost ? TRUE : FALSE);
+        if (n->fullScreen) {
+            // The real window covers the screen; the virtual rectangle decides what shows.
+            gtk_widget_set_size_request(n->area, 1, 1);
+            if (n->menuBar) {
+                RECT c = core::ClientRectOnScreen(w);
+                bool menuOnScreen = c.top > 0;
+                gtk_widget_set_visible(n->menuBar, menuOnScreen);
+            }
+            gtk_widget_queue_draw(n->area);
+            return;
+        }
+        if (n->menuBar) gtk_widget_set_visible(n->menuBar, TRUE);
         RECT c = core::ClientRectOnScreen(w);
         gtk_widget_set_size_request(n->area, c.right - c.left, c.bottom - c.top);
         gtk_window_resize(GTK_WINDOW(n->window), 1, 1);
         gtk_window_move(GTK_WINDOW(n->window), w.rect.left, w.rect.top);
+    }
+
+    void WindowPresent(core::WindowData& w, const RECT& r) override {
+        Native* n = NativeOf(w);
+        if (!n) return;
+        if (n->fullScreen)
+            gtk_widget_queue_draw(n->area);
+        else
+            gtk_widget_queue_draw_area(n->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+
+    void WindowFullScreen(core::WindowData& w, bool on) override {
+        Native* n = NativeOf(w);
+        if (n->fullScreen == on) return;
+        n->fullScreen = on;
+        if (on) {
+            gtk_window_set_resizable(GTK_WINDOW(n->window), TRUE);
+            gtk_window_fullscreen(GTK_WINDOW(n->window));
+        } else {
+            gtk_window_unfullscreen(GTK_WINDOW(n->window));
+            gtk_window_set_resizable(GTK_WINDOW(n->window), FALSE);
+        }
+        WindowGeometry(w);
     }
 
     void WindowMenuChanged(core::WindowData& w) override {
@@ -404,6 +495,7 @@ public:
                 FillMenu(n->menuBar, w.menu, w.handle, n);
                 gtk_box_pack_start(GTK_BOX(n->box), n->menuBar, FALSE, FALSE, 0);
                 gtk_widget_show_all(n->menuBar);
+                WindowGeometry(w);
             }
         }
         if (w.menu) SyncMenuStates(w.menu, n);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Cp932.h"
+#include "platform/Display.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
@@ -114,6 +115,8 @@ public:
     void WindowGeometry(core::WindowData&) override {}
     void WindowMenuChanged(core::WindowData&) override {}
     void WindowToFront(core::WindowData&) override {}
+    void WindowPresent(core::WindowData&, const RECT&) override { ++m_presents; }
+    void WindowFullScreen(core::WindowData&, bool) override {}
 
     int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
                       UINT type) override {
@@ -143,6 +146,41 @@ public:
         m_scheduled.clear();
         m_answers.clear();
         m_boxes.clear();
+        m_presents = 0;
+    }
+    int Presents() const { return m_presents; }
+
+    bool Capture(const std::string& path) {
+        core::WindowData* w = core::FirstTopLevel();
+        WindowImage image{};
+        if (!w || !LockWindowImage(w->handle, &image)) return false;
+        uint32_t rowBytes = (static_cast<uint32_t>(image.width) * 3 + 3) & ~3u;
+        uint32_t dataSize = rowBytes * static_cast<uint32_t>(image.height);
+        std::vector<uint8_t> file(54 + dataSize, 0);
+        auto put16 = [&](size_t at, uint32_t v) { file[at] = v & 0xFF; file[at + 1] = (v >> 8) & 0xFF; };
+        auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(2, static_cast<uint32_t>(file.size()));
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, static_cast<uint32_t>(image.width));
+        put32(22, static_cast<uint32_t>(image.height));
+        put16(26, 1);
+        put16(28, 24);
+        put32(34, dataSize);
+        for (int y = 0; y < image.height; ++y) {
+            const uint32_t* src = image.pixels + static_cast<size_t>(image.height - 1 - y) * image.stride;
+            uint8_t* dst = file.data() + 54 + static_cast<size_t>(y) * rowBytes;
+            for (int x = 0; x < image.width; ++x) {
+                dst[x * 3] = src[x] & 0xFF;
+                dst[x * 3 + 1] = (src[x] >> 8) & 0xFF;
+                dst[x * 3 + 2] = (src[x] >> 16) & 0xFF;
+            }
+        }
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        return static_cast<bool>(out);
     }
     void SetTime(DWORD ms) { m_now = ms; }
     void Advance(DWORD ms) { SleepFor(ms); }
@@ -169,6 +207,9 @@ public:
         case Input::Activate: core::SetAppActive(true); break;
         case Input::Deactivate: core::SetAppActive(false); break;
         case Input::Menu: core::ChooseMenuCommand(h, static_cast<UINT>(e.value)); break;
+        case Input::Capture:
+            if (!Capture(e.path)) std::fprintf(stderr, "headless: cannot write the capture %s\n", e.path.c_str());
+            break;
         }
     }
 
@@ -229,6 +270,9 @@ private:
         } else if (what == "menu") {
             e.input = Input::Menu;
             if (!(s >> e.value)) return false;
+        } else if (what == "capture") {
+            e.input = Input::Capture;
+            if (!(s >> e.path)) return false;
         } else if (what == "close") {
             e.input = Input::Close;
         } else if (what == "activate") {
@@ -249,6 +293,7 @@ private:
     std::deque<int> m_answers;
     std::vector<headless::MessageBoxRecord> m_boxes;
     std::string m_recordPath;
+    int m_presents = 0;
 
     static SIZE ReadDesktop() {
         SIZE size{1024, 768};
@@ -305,5 +350,7 @@ bool LoadScript(const std::string& path) { return H().LoadScript(path); }
 void QueueAnswer(int id) { H().QueueAnswer(id); }
 void ChooseMenu(UINT id) { H().Deliver({Input::Menu, 0, 0, static_cast<int>(id)}); }
 const std::vector<MessageBoxRecord>& MessageBoxes() { return H().Boxes(); }
+int PresentCount() { return H().Presents(); }
+bool CaptureWindow(const std::string& path) { return H().Capture(path); }
 
 }  // namespace nuv::headless
