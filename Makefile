@@ -18,8 +18,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The demo's folder is the install folder; the registry file points the game at it.
 run: build
-	$(BUILD)/game/velmora
+	cd $(BUILD)/demo && NUV_REGISTRY=$(abspath $(BUILD))/demo/registry.reg ../game/velmora
 
 build-asan/CMakeCache.txt:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=address,undefined
