@@ -32,6 +32,9 @@ DWORD GetFileSize(HANDLE file, DWORD* high);
 // never reused.
 BOOL CloseHandle(HANDLE object);
 
+// Creates one folder (its parent must exist); FALSE when it exists already or cannot be made.
+BOOL CreateDirectoryA(const char* path, SECURITY_ATTRIBUTES* security);
+
 namespace nuv {
 
 // The host path of a Windows path. A drive letter goes through the drive table ("C:" is "/";

@@ -11,10 +11,12 @@
 //     700 menu 40047            (a menu command chosen)
 //     800 capture shot.bmp      (the first window's client image as a 24-bit BMP)
 //     box cancel                (the next message box's answer: ok cancel yes no abort retry ignore)
+//     drive 2 Q:=/media/disc    (after the 2nd message box the drive appears, as a disc put in)
 // NUV_RECORD names a file that gets one line per message box shown:
 //     messagebox<TAB>caption<TAB>text<TAB>type as 0x%X<TAB>answer   (UTF-8)
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,13 @@ struct MessageBoxRecord {
     int answer;
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
+
+// DirectDraw faults (platform/DDraw.h), which never happen on their own. LoseSurfaces makes every
+// surface that exists now lost until its Restore; FailDirectDraw makes the next `count` calls of
+// that kind answer `code` (a DDERR_ value). Reset forgets the pending failures.
+enum class DirectDrawCall { Lock, CreateSurface, Restore };
+void LoseSurfaces();
+void FailDirectDraw(DirectDrawCall call, int count, int32_t code);
 
 // How many times a window image was presented since the reset.
 int PresentCount();

@@ -96,3 +96,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // max - 1 bytes and terminated; the length is returned, 0 when missing) and icons by number.
 int LoadStringA(HINSTANCE instance, UINT id, char* buffer, int max);
 HICON LoadIconA(HINSTANCE instance, const char* name);
+
+// The standard cursors (IDC_ARROW); the window shows the arrow whatever is set.
+inline const char* const IDC_ARROW = reinterpret_cast<const char*>(static_cast<uintptr_t>(32512));
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
+HCURSOR SetCursor(HCURSOR cursor);

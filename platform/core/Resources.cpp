@@ -29,3 +29,16 @@ HICON LoadIconA(HINSTANCE instance, const char* name) {
             return reinterpret_cast<HICON>(const_cast<nuv::IconResource*>(&module->icons[i]));
     return nullptr;
 }
+
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
+    // Only the system's standard cursors exist; the game asks for the arrow.
+    if (instance || !IS_INTRESOURCE(name)) return nullptr;
+    return reinterpret_cast<HCURSOR>(const_cast<char*>(name));
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    static HCURSOR current = nullptr;
+    HCURSOR previous = current;
+    current = cursor;
+    return previous;
+}

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <mutex>
 
@@ -28,6 +29,41 @@ size_t CutToCharBoundary(std::string_view s, size_t max) {
         i += len;
     }
     return i;
+}
+
+size_t ReadMbChar(const char* text, char* buffer, size_t bufferSize, size_t position, size_t length) {
+    if (bufferSize > 0) std::memset(buffer, 0, bufferSize);
+    size_t n = CharLength(text, position, length);
+    if (n == 0 || n + 1 > bufferSize) return 0;
+    std::memcpy(buffer, text + position, n);
+    return n;
+}
+
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Compares the first `n` bytes of both, which the caller has checked exist in each.
+bool EqualFoldedPrefix(std::string_view a, std::string_view b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < n) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+        } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && EqualFoldedPrefix(a, b, a.size());
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && EqualFoldedPrefix(s, prefix, prefix.size());
 }
 
 namespace {

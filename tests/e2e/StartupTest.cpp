@@ -1,9 +1,10 @@
-// Runs the real program headless with scripted input.
+// Runs the real program headless on a copy of the demo data, with scripted input.
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,26 +12,57 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Files.h"
+#include "platform/Kernel.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
+struct Box {
+    std::string caption, text, type;
+    int answer;
+};
+
 class ProgramRun : public testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("nuve2e" + std::to_string(getpid()) + "_" +
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "install");
+        for (const char* arc : {"Script.arc", "Pict.arc", "Bgm.arc", "Se.arc", "Voice.arc"})
+            fs::copy_file(fs::path(NUV_DEMO_DIR) / arc, dir / "install" / arc);
+        values = {
+            {"INSTALL_PATH", "\"" + (dir / "install").string() + "/\""},
+            {"PICT_ARC", "\"" + (dir / "install/Pict.arc").string() + "\""},
+            {"SCRIPT_ARC", "\"" + (dir / "install/Script.arc").string() + "\""},
+            {"BGM_ARC", "\"" + (dir / "install/Bgm.arc").string() + "\""},
+            {"VOICE_ARC", "\"" + (dir / "install/Voice.arc").string() + "\""},
+            {"SE_ARC", "\"" + (dir / "install/Se.arc").string() + "\""},
+            {"INSTALL_TYPE", "dword:00000000"},
+            {"MEDIA_TYPE", "\"DVD\""},
+        };
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Exit status, or -1 when the program had to be killed after `limit`.
-    int Run(const std::string& script, int limitSeconds = 20) {
+    void WriteRegistry() {
+        std::ofstream reg(dir / "registry.reg", std::ios::binary);
+        reg << "[HKEY_CURRENT_USER\\Software\\MARBLECAT\\QEVLIN]\r\n";
+        for (const auto& [name, value] : values)
+            if (!value.empty()) reg << "\"" << name << "\"=" << value << "\r\n";
+    }
+
+    // Exit status, or -1 when the program had to be killed after `limitSeconds`.
+    int Run(const std::string& script, const std::vector<std::string>& extraEnv = {}, int limitSeconds = 20) {
+        WriteRegistry();
         std::ofstream(dir / "input.txt") << script;
         std::vector<std::string> env = {"NUV_PLATFORM=headless", "NUV_INPUT=" + (dir / "input.txt").string(),
-                                        "NUV_RECORD=" + (dir / "record.txt").string()};
+                                        "NUV_RECORD=" + (dir / "record.txt").string(),
+                                        "NUV_REGISTRY=" + (dir / "registry.reg").string()};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("NUV_", 0) != 0) env.push_back(*e);
         std::vector<char*> envp;
@@ -59,18 +91,113 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
     }
 
+    std::vector<Box> Boxes() {
+        std::vector<Box> boxes;
+        std::ifstream in(dir / "record.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::vector<std::string> f;
+            std::stringstream s(line);
+            for (std::string part; std::getline(s, part, '\t');) f.push_back(part);
+            if (f.size() == 5 && f[0] == "messagebox") boxes.push_back({f[1], f[2], f[3], std::stoi(f[4])});
+        }
+        return boxes;
+    }
+
     fs::path dir;
+    std::vector<std::pair<std::string, std::string>> values;
 };
 
-TEST_F(ProgramRun, OpensTheWindowRunsAndExitsCleanlyOnTheCloseBox) {
-    EXPECT_EQ(Run("100 move 400 300\n200 ldown 400 300\n210 lup 400 300\n300 keydown 13\n310 keyup 13\n500 close\n"), 0);
-    // No message box was shown, and the log stayed off.
-    EXPECT_FALSE(fs::exists(dir / "record.txt"));
+// Texts the program shows, as the record holds them (UTF-8).
+std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+TEST_F(ProgramRun, TheQuitQuestionCancelledKeepsTheGameThenOkEndsIt) {
+    EXPECT_EQ(Run("box cancel\n100 move 400 300\n200 close\n300 menu 40047\n"), 0);
+    std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const Box& b : boxes) {
+        EXPECT_EQ(b.caption, "Velmora");
+        EXPECT_EQ(b.text, U8(u8"ゲームを終了します、宜しいですか？"));
+        EXPECT_EQ(b.type, "0x41");
+    }
+    EXPECT_EQ(boxes[0].answer, 2);  // IDCANCEL
+    EXPECT_EQ(boxes[1].answer, 1);  // IDOK
+    // The settings file is made when it is missing, with its one key.
+    std::ifstream ini(dir / "install/sys/setting.ini", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "ムービーの読み飛ばし=OFF\r\n");  // Shift-JIS, as the literal is compiled
     EXPECT_FALSE(fs::exists(dir / "errorlog.txt"));
 }
 
-TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) {
-    EXPECT_EQ(Run("100 fly away\n"), 2);
+TEST_F(ProgramRun, EveryMissingInstallValueEndsTheStartWithTheNotInstalledMessage) {
+    auto full = values;
+    for (size_t i = 0; i < full.size(); ++i) {
+        values = full;
+        values[i].second.clear();
+        fs::remove(dir / "record.txt");
+        EXPECT_EQ(Run("100 close\n"), 0) << full[i].first;
+        std::vector<Box> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << full[i].first;
+        EXPECT_EQ(boxes[0].text, U8(u8"Velmoraがインストールされていません。"));
+        EXPECT_EQ(boxes[0].caption, "Velmora");
+    }
 }
+
+TEST_F(ProgramRun, TheLauncherOrASecondInstanceRefuseTheStart) {
+    struct Row {
+        const char* mutex;
+        size_t boxes;
+    } rows[] = {{"qevlin_menu", 1}, {"qevlin_app", 0}};
+    for (const Row& r : rows) {
+        fs::remove(dir / "record.txt");
+        HANDLE held = CreateMutexA(nullptr, FALSE, r.mutex);
+        ASSERT_EQ(GetLastError(), 0u) << "another copy of the game runs on this machine";
+        EXPECT_EQ(Run("100 close\n"), 0);
+        CloseHandle(held);
+        std::vector<Box> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), r.boxes) << r.mutex;
+        if (r.boxes) {
+            EXPECT_EQ(boxes[0].text,
+                      U8(u8"起動メニューが起動されています、起動メニューを終了して再度起動して下さい。"));
+        }
+    }
+}
+
+TEST_F(ProgramRun, AMissingScriptArchiveIsNamed) {
+    fs::remove(dir / "install/Script.arc");
+    EXPECT_EQ(Run("100 close\n"), 0);
+    std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U8(u8"Script.arcファイルがありません"));
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+}
+
+TEST_F(ProgramRun, TheVoiceDiscIsFoundOnACdDriveOrGivenUp) {
+    fs::create_directories(dir / "disc");
+    values[6].second = "dword:00000001";
+    // No disc: the box comes back after OK until Cancel, then the game runs without voices.
+    EXPECT_EQ(Run("box ok\nbox cancel\n100 close\n", {"NUV_DRIVES=Q:=" + (dir / "disc").string()}), 0);
+    std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, U8(u8"音声を再生する場合は、disc1を挿入しOKボタンを押して下さい。"));
+    EXPECT_EQ(boxes[1].answer, 2);
+    EXPECT_EQ(boxes[2].text, U8(u8"ゲームを終了します、宜しいですか？"));
+    // The disc put in while the box is up is found when OK scans again.
+    std::ofstream(dir / "disc/QEV.exe") << "x";
+    fs::remove(dir / "record.txt");
+    EXPECT_EQ(Run("box ok\ndrive 1 R:=" + (dir / "disc").string() + "\n100 close\n"), 0);
+    boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, U8(u8"ゲームを終了します、宜しいですか？"));
+    // With the disc in the drive nothing is asked.
+    fs::copy_file(dir / "install/Voice.arc", dir / "disc/Voice.arc");
+    fs::remove(dir / "record.txt");
+    EXPECT_EQ(Run("100 close\n", {"NUV_DRIVES=Q:=" + (dir / "disc").string()}), 0);
+    boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U8(u8"ゲームを終了します、宜しいですか？"));
+}
+
+TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }
 
 }  // namespace

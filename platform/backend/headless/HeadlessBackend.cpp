@@ -128,6 +128,13 @@ public:
         }
         core::PumpModal();
         m_boxes.push_back({owner ? owner->handle : nullptr, text, caption, type, answer});
+        // A disc put in while the box was up: the drive table reads NUV_DRIVES at every call.
+        auto drives = m_drivesAfterBox.equal_range(static_cast<int>(m_boxes.size()));
+        for (auto it = drives.first; it != drives.second; ++it) {
+            const char* old = std::getenv("NUV_DRIVES");
+            std::string list = old && *old ? std::string(old) + ";" + it->second : it->second;
+            setenv("NUV_DRIVES", list.c_str(), 1);
+        }
         if (!m_recordPath.empty()) {
             std::ofstream out(m_recordPath, std::ios::app | std::ios::binary);
             char typeText[16];
@@ -146,6 +153,7 @@ public:
         m_scheduled.clear();
         m_answers.clear();
         m_boxes.clear();
+        m_drivesAfterBox.clear();
         m_presents = 0;
     }
     int Presents() const { return m_presents; }
@@ -236,6 +244,13 @@ private:
         std::istringstream s(line);
         std::string first;
         if (!(s >> first) || first[0] == '#') return true;
+        if (first == "drive") {
+            int after = 0;
+            std::string spec;
+            if (!(s >> after >> spec) || after < 1 || spec.size() < 4 || spec[1] != ':' || spec[2] != '=') return false;
+            m_drivesAfterBox.emplace(after, spec);
+            return true;
+        }
         if (first == "box") {
             std::string name;
             int id = (s >> name) ? AnswerByName(name) : 0;
@@ -291,6 +306,7 @@ private:
     SIZE m_desktop = ReadDesktop();
     std::multimap<DWORD, headless::Event> m_scheduled;
     std::deque<int> m_answers;
+    std::multimap<int, std::string> m_drivesAfterBox;
     std::vector<headless::MessageBoxRecord> m_boxes;
     std::string m_recordPath;
     int m_presents = 0;

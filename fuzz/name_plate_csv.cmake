@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_name_plate_csv PRIVATE nuv_game)

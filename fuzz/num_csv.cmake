@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_num_csv PRIVATE nuv_game)

@@ -1,0 +1,333 @@
+#include "game/app/GameApp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/file/Archive.h"
+#include "engine/file/ArchiveKey.h"
+#include "engine/file/ConfigFile.h"
+#include "engine/log/ErrorLog.h"
+#include "game/script/NameTable.h"
+#include "game/script/Script.h"
+#include "platform/Display.h"
+#include "platform/Files.h"
+#include "platform/Kernel.h"
+#include "platform/Menu.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+#include "screens/dialogs/ConfirmDialog.h"
+
+const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
+
+namespace {
+
+constexpr const char* kLauncherMutex = "qevlin_menu";
+constexpr const char* kInstanceMutex = "qevlin_app";
+constexpr const char* kInstallKey = "Software\\MARBLECAT\\QEVLIN";
+constexpr UINT kMenuBar = 115;
+constexpr UINT kQuitCommand = 40047;
+
+// A string value of at most 259 bytes; false when missing, of another type or longer.
+bool ReadString(HKEY key, const char* name, std::string* out) {
+    char buffer[260];
+    DWORD type = 0, size = sizeof buffer;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
+        type != REG_SZ || size == 0 || size > sizeof buffer)
+        return false;
+    // Stored values need not end in a terminator.
+    out->assign(buffer, strnlen(buffer, size));
+    return true;
+}
+
+bool ReadDword(HKEY key, const char* name, uint32_t* out) {
+    DWORD type = 0, size = sizeof *out;
+    return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &size) == ERROR_SUCCESS &&
+           type == REG_DWORD && size == 4;
+}
+
+bool CanOpenForReading(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+}  // namespace
+
+CGameApp::CGameApp() {
+    // Every long-lived object is made here, in this order, and kept for the whole run.
+    m_script = new CScript;
+    m_scriptArchive = new CArchive;
+    m_pictArchive = new CArchive;
+    m_bgmArchive = new CArchive;
+    m_seArchive = new CArchive;
+    m_voiceArchive = new CArchive;
+    m_nameTable = new CNameTable;
+    m_confirm = new CConfirmDialog;
+    m_quitPending = 0;
+}
+
+CGameApp::~CGameApp() {
+    // Not the reverse of the construction: this is the order the objects let go of each other.
+    delete m_script;
+    delete m_scriptArchive;
+    delete m_pictArchive;
+    delete m_bgmArchive;
+    delete m_seArchive;
+    delete m_voiceArchive;
+    delete m_nameTable;
+    delete m_confirm;
+}
+
+std::string CGameApp::Title() const {
+    if (g_titleBuffer[0]) return g_titleBuffer;
+    char title[256] = {};
+    LoadStringA(m_module, 1, title, sizeof title);
+    return title;
+}
+
+bool CGameApp::CheckSingleInstance() {
+    if (HANDLE launcher = OpenMutexA(SYNCHRONIZE, FALSE, kLauncherMutex)) {
+        CloseHandle(launcher);
+        MessageBoxA(nullptr, "起動メニューが起動されています、起動メニューを終了して再度起動して下さい。",
+                    Title().c_str(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // Created in one step: a second start between a test and a creation would slip through.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kInstanceMutex);
+    if (!mutex) return false;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    m_instanceMutex = mutex;
+    return true;
+}
+
+bool CGameApp::ReadInstallInfo() {
+    HKEY key = nullptr;
+    bool ok = RegOpenKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
+    ok = ok && ReadString(key, "INSTALL_PATH", &m_installPath) && ReadString(key, "PICT_ARC", &m_pictArc) &&
+         ReadString(key, "SCRIPT_ARC", &m_scriptArc) && ReadString(key, "BGM_ARC", &m_bgmArc) &&
+         ReadString(key, "VOICE_ARC", &m_voiceArc) && ReadString(key, "SE_ARC", &m_seArc) &&
+         ReadDword(key, "INSTALL_TYPE", &m_installType) && ReadString(key, "MEDIA_TYPE", &m_mediaType);
+    if (key) RegCloseKey(key);
+    if (!ok) {
+        std::string text = Title() + "がインストールされていません。";
+        MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    }
+    return ok;
+}
+
+uint32_t CGameApp::CheckInstallFile(const char* name) {
+    if (CanOpenForReading(m_installPath + name)) return 1;
+    char text[512];
+    std::snprintf(text, sizeof text, "%sファイルがありません", name);
+    MessageBoxA(nullptr, text, "ERROR", MB_OK);
+    return 0;
+}
+
+bool CGameApp::FindVoiceDisc() {
+    for (;;) {
+        char drives[1024] = {};
+        DWORD n = GetLogicalDriveStringsA(sizeof drives, drives);
+        if (n < sizeof drives) {
+            for (const char* d = drives; *d; d += std::strlen(d) + 1) {
+                if (GetDriveTypeA(d) != DRIVE_CDROM) continue;
+                std::string letter(d, 2);
+                // The root, which is where the archive is opened afterwards.
+                if (CanOpenForReading(letter + "\\QEV.exe")) {
+                    m_voiceDrive = letter;
+                    return true;
+                }
+            }
+        }
+        int answer = MessageBoxA(GetWindow()->GetHandle(), "音声を再生する場合は、disc1を挿入しOKボタンを押して下さい。",
+                                 Title().c_str(), MB_OKCANCEL);
+        if (answer != IDOK) return false;
+    }
+}
+
+uint32_t CGameApp::OpenArchives() {
+    CArchive* all[] = {m_scriptArchive, m_pictArchive, m_bgmArchive, m_seArchive, m_voiceArchive};
+    for (CArchive* a : all) a->GetCache()->SetLimit(0);
+    if (!CheckInstallFile("Script.arc")) return 0;
+
+    struct Main {
+        CArchive* archive;
+        const std::string* path;
+        const char* missing;
+    } mains[] = {
+        {m_scriptArchive, &m_scriptArc, "スクリプトのアーカイブがありません"},
+        {m_pictArchive, &m_pictArc, "画像のアーカイブがありません"},
+        {m_bgmArchive, &m_bgmArc, "ＢＧＭのアーカイブがありません"},
+        {m_seArchive, &m_seArc, "ＳＥのアーカイブがありません"},
+    };
+    for (const Main& m : mains) {
+        m.archive->SetKey(kArchiveKey);
+        if (!m.archive->Open(m.path->c_str())) {
+            MessageBoxA(nullptr, m.missing, "ERROR", MB_OK);
+            return 0;
+        }
+    }
+
+    m_voiceArchive->SetKey(kArchiveKey);
+    bool voiceFromDisc = true;
+    if (m_installType == 1) {
+        if (FindVoiceDisc())
+            m_voiceArc = m_voiceDrive + "\\" + "Voice.arc";
+        else
+            voiceFromDisc = false;
+    }
+    if (voiceFromDisc && CanOpenForReading(m_voiceArc)) m_voiceArchive->Open(m_voiceArc.c_str());
+
+    m_archivesOpen = 1;
+
+    HWND owner = GetWindow()->GetHandle();
+    m_script->SetScriptArchive(m_scriptArchive);
+    m_nameTable->SetArchive(m_scriptArchive);
+    if (!m_script->LoadNumCsv("num.csv")) {
+        MessageBoxA(owner, "変数データの読み込みに失敗しました", "ERROR", MB_OK);
+        return 0;
+    }
+    if (!m_script->LoadIconListCsv("iconlist.csv")) {
+        MessageBoxA(owner, "アイコンリストの読み込みに失敗しました", "ERROR", MB_OK);
+        return 0;
+    }
+    if (!m_script->LoadHighlightCsv("highlight.csv"))
+        MessageBoxA(owner, "マスクCSVデータの読み込みに失敗しました", "ERROR", MB_OK);
+    if (!m_script->LoadNamePlateCsv("name_plate.csv"))
+        MessageBoxA(owner, "名前プレートデータの読み込みに失敗しました", "ERROR", MB_OK);
+    return 1;
+}
+
+void CGameApp::ReadSettingsFile() {
+    // Only the movie-skip key is read; the file is written once, when it is missing.
+    m_movieSkip = 0;
+    std::string folder = m_installPath + "sys\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string path = folder + "setting.ini";
+    const char* key = "ムービーの読み飛ばし";
+    CConfigFile settings;
+    if (CanOpenForReading(path)) {
+        settings.Load(path.c_str(), nullptr);
+        std::string value = settings.GetString(key);
+        m_movieSkip = value.compare(0, 2, "ON") == 0 ? 1 : 0;
+    } else {
+        settings.SetString(key, "OFF");
+        settings.Save(path.c_str());
+    }
+}
+
+int CGameApp::Run() {
+    GetSize(&m_screenWidth, &m_screenHeight);
+    if (!OpenArchives()) return 0;
+    m_effectRunning = 0;
+
+    if (HMENU menu = LoadMenuA(g_hInstance, MAKEINTRESOURCEA(kMenuBar))) GetWindow()->SetMenu(menu);
+    m_cursor = LoadCursorA(nullptr, IDC_ARROW);
+    SetCursor(m_cursor);
+
+    ReadSettingsFile();
+    ForceForeground(GetWindow()->GetHandle());
+
+    while (PumpMessage()) {
+        CTaskList* tasks = GetTaskList();
+        tasks->BeginFrame();
+        tasks->Run(0);
+        tasks->Run(1);
+        tasks->EndFrame();
+        Sleep(1);
+        QuitPoll();
+    }
+    Shutdown();
+    return 0;
+}
+
+void CGameApp::QuitPoll() {
+    if (!m_quitPending || GetTaskList()->Contains(m_confirm)) return;
+    if (m_confirm->GetAnswer() == CConfirmDialog::kYes) {
+        GetWindow()->Destroy();
+        PostQuitMessage(0);
+        m_quitPending = 0;
+    } else if (m_confirm->GetAnswer() == CConfirmDialog::kNo) {
+        m_quitPending = 0;
+    }
+}
+
+uint32_t CGameApp::ConfirmQuit() {
+    if (GetTaskList()->Contains(m_confirm)) return 0;
+    if (!m_confirm->Show(0, 0, "ゲームを終了します、宜しいですか？", 0)) return 0;
+    m_quitPending = 1;
+    return 1;
+}
+
+uint32_t CGameApp::Quit() {
+    GetWindow()->Destroy();
+    PostQuitMessage(0);
+    return 1;
+}
+
+uint32_t CGameApp::Shutdown() {
+    if (m_instanceMutex) {
+        ReleaseMutex(m_instanceMutex);
+        CloseHandle(m_instanceMutex);
+        m_instanceMutex = nullptr;
+    }
+    return 1;
+}
+
+uint32_t CGameApp::SetMenuCheck(UINT id, uint32_t state) {
+    if (HMENU menu = GetMenu(GetWindow()->GetHandle()))
+        CheckMenuItem(menu, id, MF_BYCOMMAND | (state == 1 ? MF_CHECKED : MF_UNCHECKED));
+    return 1;
+}
+
+void CGameApp::EnableMenuItem(UINT id, uint32_t enable) {
+    HMENU menu = GetMenu(GetWindow()->GetHandle());
+    if (!menu) return;
+    UINT flags = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
+    if (id == 40087) {
+        for (UINT page : {40109u, 40110u, 40111u, 40035u}) ::EnableMenuItem(menu, page, flags);
+        return;
+    }
+    ::EnableMenuItem(menu, id, flags);
+}
+
+void CGameApp::ForceForeground(HWND hwnd) {
+    // No other program can hold the foreground from us here, so there is no lock to lift.
+    SetForegroundWindow(hwnd);
+    SetWindowPos(GetWindow()->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+LRESULT CGameApp::EventProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kQuitCommand) ConfirmQuit();
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            ConfirmQuit();
+            return 1;  // the window is closed by the quit poll, not by the system
+        }
+        return (wParam & 0xFFF0) == SC_SCREENSAVE ? 1 : 0;
+    case WM_SETCURSOR:
+        if (LOWORD(static_cast<uintptr_t>(lParam)) == HTCLIENT) SetCursor(m_cursor);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMaxSize = POINT{2000, 2000};
+        info->ptMaxTrackSize = POINT{2000, 2000};
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,95 @@
+// The game's application object: owns every long-lived game object, starts the game from the
+// install facts, runs the main loop with the quit poll, and carries the services game code reaches
+// through g_pApp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/app/NUVApp.h"
+#include "platform/Win32.h"
+
+class CArchive;
+class CConfirmDialog;
+class CNameTable;
+class CScript;
+
+class CGameApp : public CNUVApp {
+public:
+    // The 3-character index key of every archive.
+    static const char* const kArchiveKey;
+
+    CGameApp();
+    ~CGameApp() override;
+
+    LRESULT EventProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int Run() override;
+
+    // Start-up, before the window exists. The module instance gives the title of their boxes.
+    void SetModule(HINSTANCE instance) { m_module = instance; }
+    bool CheckSingleInstance();
+    bool ReadInstallInfo();
+    uint32_t OpenArchives();
+    bool FindVoiceDisc();
+    uint32_t CheckInstallFile(const char* name);
+    uint32_t Shutdown();
+
+    uint32_t GetScreenWidth() const { return m_screenWidth; }
+    uint32_t GetScreenHeight() const { return m_screenHeight; }
+    void SetEffectRunning(uint32_t value) { m_effectRunning = value; }
+    uint32_t IsEffectRunning() const { return m_effectRunning; }
+    uint32_t ConfirmQuit();
+    uint32_t Quit();
+    uint32_t SetMenuCheck(UINT id, uint32_t state);
+    void EnableMenuItem(UINT id, uint32_t enable);
+    void ForceForeground(HWND hwnd);
+
+    const std::string& GetInstallPath() const { return m_installPath; }
+    uint32_t GetInstallType() const { return m_installType; }
+    const std::string& GetVoiceArchivePath() const { return m_voiceArc; }
+    const std::string& GetVoiceDrive() const { return m_voiceDrive; }
+    uint32_t AreArchivesOpen() const { return m_archivesOpen; }
+    uint32_t GetMovieSkip() const { return m_movieSkip; }
+    CArchive* GetScriptArchive() { return m_scriptArchive; }
+    CArchive* GetPictArchive() { return m_pictArchive; }
+    CArchive* GetBgmArchive() { return m_bgmArchive; }
+    CArchive* GetSeArchive() { return m_seArchive; }
+    CArchive* GetVoiceArchive() { return m_voiceArchive; }
+    CScript* GetScript() { return m_script; }
+    uint32_t IsQuitPending() const { return m_quitPending; }
+
+private:
+    // The caption of the game's own boxes, also before AppInit has loaded it.
+    std::string Title() const;
+    void ReadSettingsFile();
+    void QuitPoll();
+
+    uint32_t m_movieSkip = 0;
+    uint32_t m_sceneReplay = 0;
+    CNameTable* m_nameTable = nullptr;
+    HANDLE m_instanceMutex = nullptr;
+    std::string m_voiceDrive;
+    std::string m_installPath;
+    uint32_t m_archivesOpen = 0;
+    HCURSOR m_cursor = nullptr;
+    uint32_t m_effectRunning = 0;
+
+    CScript* m_script = nullptr;
+    CConfirmDialog* m_confirm = nullptr;
+
+    uint32_t m_screenWidth = 0;
+    uint32_t m_screenHeight = 0;
+    CArchive* m_scriptArchive = nullptr;
+    CArchive* m_pictArchive = nullptr;
+    CArchive* m_bgmArchive = nullptr;
+    CArchive* m_seArchive = nullptr;
+    CArchive* m_voiceArchive = nullptr;
+    uint32_t m_installType = 0;
+    std::string m_mediaType, m_pictArc, m_scriptArc, m_bgmArc, m_voiceArc, m_seArc;
+    std::string m_currentBgm;
+    uint32_t m_quitPending = 0;
+    HINSTANCE m_module = nullptr;
+};
+
+// The game's application (g_pApp is always one).
+inline CGameApp* GameApp() { return static_cast<CGameApp*>(g_pApp); }

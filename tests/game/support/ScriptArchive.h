@@ -1,0 +1,43 @@
+// A Script archive made by our packer in a fresh folder, opened with the game's key.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/file/Archive.h"
+#include "engine/file/ArchiveKey.h"
+#include "tools/arcpack/ArchiveWriter.h"
+
+class ScriptArchive {
+public:
+    // Entry names and their bytes; the archive is a packed one.
+    explicit ScriptArchive(std::initializer_list<std::pair<std::string, std::string>> files) {
+        static int serial = 0;
+        m_dir = std::filesystem::temp_directory_path() /
+                ("nuvscript" + std::to_string(getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::create_directories(m_dir);
+        arcpack::ArchiveWriter writer(true);
+        std::string error;
+        for (const auto& [name, text] : files)
+            EXPECT_TRUE(writer.Add(name, std::vector<uint8_t>(text.begin(), text.end()), &error)) << error;
+        std::string path = (m_dir / "Script.arc").string();
+        EXPECT_TRUE(writer.WriteTo(path, &error)) << error;
+        m_archive.SetKey(kArchiveIndexKey);
+        EXPECT_EQ(m_archive.Open(path.c_str()), 1u);
+    }
+    ~ScriptArchive() { std::filesystem::remove_all(m_dir); }
+    ScriptArchive(const ScriptArchive&) = delete;
+    ScriptArchive& operator=(const ScriptArchive&) = delete;
+
+    CArchive* Get() { return &m_archive; }
+
+private:
+    std::filesystem::path m_dir;
+    CArchive m_archive;
+};
