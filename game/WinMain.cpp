@@ -1,7 +1,6 @@
 // The program's entry function.
-#include <cstring>
-
 #include "game/app/GameApp.h"
+#include "engine/image/DirectDrawSurface.h"
 #include "platform/Display.h"
 #include "platform/WinMain.h"
 
@@ -10,12 +9,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showC
     app->SetModule(instance);
     if (app->CheckSingleInstance() && app->ReadInstallInfo()) {
         AppInit(instance, previous, commandLine, showCommand, 103, 1, 2);
-        // Anywhere in the line, also inside another word; the case must match.
-        const char* line = commandLine ? commandLine : "";
-        uint32_t useDIB = std::strstr(line, "/USEDIB") || std::strstr(line, "-USEDIB") ? 1 : 0;
-        app->Create(800, 600, 0x800, useDIB);
+        app->Create(800, 600, 0x800, CGameApp::WantsDib(commandLine));
         // GDI full screen changes the display mode itself.
-        if (useDIB) ChangeDisplaySettingsA(nullptr, 0);
+        if (app->GetDraw()->GetSecondarySurface()->GetPixelFormat() == 0) ChangeDisplaySettingsA(nullptr, 0);
     }
     delete app;
     return 0;

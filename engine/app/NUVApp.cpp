@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/image/DIB.h"
 #include "engine/log/ErrorLog.h"
 #include "engine/window/Mouse.h"
 #include "platform/Cp932.h"
@@ -58,7 +59,14 @@ std::string CurrentDirectoryWithSeparator() {
 }
 }  // namespace
 
-CNUVApp::CNUVApp() { SetReceiverName("CNUVApp"); }
+CNUVApp::CNUVApp() {
+    SetReceiverName("CNUVApp");
+    {
+        // Its constructor runs the processor test that selects the MMX paths before any drawing.
+        CDIB probe;
+        CDIB::InitBlendTables();
+    }
+}
 
 CNUVApp::~CNUVApp() {
     if (g_pApp == this) g_pApp = nullptr;
@@ -80,8 +88,9 @@ int CNUVApp::Run() {
     return 0;
 }
 
-int CNUVApp::Create(uint32_t width, uint32_t height, uint32_t, uint32_t) {
+int CNUVApp::Create(uint32_t width, uint32_t height, uint32_t caps, uint32_t useDIB) {
     g_appDirectory = CurrentDirectoryWithSeparator();
+    // The effect tables for the client size are built here.
     m_width = width;
     m_height = height;
 
@@ -93,6 +102,12 @@ int CNUVApp::Create(uint32_t width, uint32_t height, uint32_t, uint32_t) {
     g_errorLog.Print("CreateWindow done");
     g_pApp = this;
     m_window.GetReceiverList()->Add(this, kKindEngine);
+
+    g_errorLog.Print("CDraw Initializing");
+    if (!m_draw.Init(m_window.GetHandle(), static_cast<int>(width), static_cast<int>(height), 0, caps, useDIB))
+        return 0;
+    g_errorLog.Print("CDraw Initalized");
+    m_window.GetReceiverList()->Add(m_draw.GetSecondarySurface(), kKindEngine);
 
     g_mouse.Register();
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/display/Draw.h"
 #include "engine/task/TaskList.h"
 #include "engine/window/EventReceiver.h"
 #include "engine/window/NUVWindow.h"
@@ -28,11 +29,13 @@ public:
 
     const char* GetTitleString() const;
     const char* GetClassNameString() const;
+    CDraw* GetDraw() { return &m_draw; }
     CTaskList* GetTaskList() { return &m_tasks; }
     CNUVWindow* GetWindow() { return &m_window; }
     int GetSize(uint32_t* width, uint32_t* height) const;
 
 private:
+    CDraw m_draw;
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     CTaskList m_tasks;

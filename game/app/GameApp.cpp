@@ -6,6 +6,7 @@
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
 #include "engine/file/ConfigFile.h"
+#include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
 #include "game/script/NameTable.h"
 #include "game/script/Script.h"
@@ -67,10 +68,14 @@ CGameApp::CGameApp() {
     m_nameTable = new CNameTable;
     m_confirm = new CConfirmDialog;
     m_quitPending = 0;
+    m_work1 = new CDirectDrawSurface;
+    m_work2 = new CDirectDrawSurface;
 }
 
 CGameApp::~CGameApp() {
     // Not the reverse of the construction: this is the order the objects let go of each other.
+    delete m_work1;
+    delete m_work2;
     delete m_script;
     delete m_scriptArchive;
     delete m_pictArchive;
@@ -86,6 +91,11 @@ std::string CGameApp::Title() const {
     char title[256] = {};
     LoadStringA(m_module, 1, title, sizeof title);
     return title;
+}
+
+uint32_t CGameApp::WantsDib(const char* commandLine) {
+    const char* line = commandLine ? commandLine : "";
+    return std::strstr(line, "/USEDIB") || std::strstr(line, "-USEDIB") ? 1 : 0;
 }
 
 bool CGameApp::CheckSingleInstance() {
@@ -230,7 +240,13 @@ int CGameApp::Run() {
     m_cursor = LoadCursorA(nullptr, IDC_ARROW);
     SetCursor(m_cursor);
 
+    // The display presents last in every frame.
+    GetTaskList()->Reap();
+    GetTaskList()->Add(GetDraw(), 0xFFFFFFFE);
+
     ReadSettingsFile();
+    m_work1->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
+    m_work2->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     ForceForeground(GetWindow()->GetHandle());
 
     while (PumpMessage()) {
@@ -271,6 +287,7 @@ uint32_t CGameApp::Quit() {
 }
 
 uint32_t CGameApp::Shutdown() {
+    if (GetDraw()->IsFullScreen()) GetDraw()->SetFullscreen(0);
     if (m_instanceMutex) {
         ReleaseMutex(m_instanceMutex);
         CloseHandle(m_instanceMutex);

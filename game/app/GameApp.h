@@ -11,6 +11,7 @@
 
 class CArchive;
 class CConfirmDialog;
+class CDirectDrawSurface;
 class CNameTable;
 class CScript;
 
@@ -27,6 +28,8 @@ public:
 
     // Start-up, before the window exists. The module instance gives the title of their boxes.
     void SetModule(HINSTANCE instance) { m_module = instance; }
+    // "/USEDIB" or "-USEDIB" anywhere in the command line (also inside a word; case counts).
+    static uint32_t WantsDib(const char* commandLine);
     bool CheckSingleInstance();
     bool ReadInstallInfo();
     uint32_t OpenArchives();
@@ -56,6 +59,8 @@ public:
     CArchive* GetSeArchive() { return m_seArchive; }
     CArchive* GetVoiceArchive() { return m_voiceArchive; }
     CScript* GetScript() { return m_script; }
+    // The screens' two 800 x 600 scratch surfaces (1 and 2).
+    CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
 
 private:
@@ -65,6 +70,8 @@ private:
     void QuitPoll();
 
     uint32_t m_movieSkip = 0;
+    CDirectDrawSurface* m_work1 = nullptr;
+    CDirectDrawSurface* m_work2 = nullptr;
     uint32_t m_sceneReplay = 0;
     CNameTable* m_nameTable = nullptr;
     HANDLE m_instanceMutex = nullptr;

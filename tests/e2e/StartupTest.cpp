@@ -198,6 +198,18 @@ TEST_F(ProgramRun, TheVoiceDiscIsFoundOnACdDriveOrGivenUp) {
     EXPECT_EQ(boxes[0].text, U8(u8"ゲームを終了します、宜しいですか？"));
 }
 
+TEST_F(ProgramRun, FramesRunAndTheBackSurfaceIsPresented) {
+    EXPECT_EQ(Run("500 capture shot.bmp\n600 close\n"), 0);
+    std::ifstream in(dir / "shot.bmp", std::ios::binary);
+    std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bmp.size(), 54u + 800u * 600u * 3u);
+    auto le32 = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(bmp[at])) |
+                                        static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8; };
+    EXPECT_EQ(le32(18), 800u);
+    EXPECT_EQ(le32(22), 600u);
+    EXPECT_EQ(bmp.find_first_not_of('\0', 54), std::string::npos);  // black
+}
+
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST_F(NUVAppTest, CreateRegistersTheEngineReceiversAndShows800x600) {
     };
     app.maxFrames = 1;
     EXPECT_EQ(app.Create(800, 600, 0x800, 0), 0);
-    EXPECT_EQ(names, (std::vector<std::string>{"CNUVWindow", "CNUVApp", "CMouse"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"CNUVWindow", "CNUVApp", "CDirectDrawManager", "CDraw",
+                                               "CDirectDrawSurface", "CMouse"}));
     EXPECT_EQ(client.right, 800);
     EXPECT_EQ(client.bottom, 600);
     EXPECT_EQ(g_pApp, &app);
@@ -89,8 +90,9 @@ TEST_F(NUVAppTest, TheCloseBoxEndsTheProgramThroughDestroyAndQuit) {
     FrameApp app;
     app.onRun = [] { nuv::headless::Schedule(timeGetTime() + 100, {nuv::headless::Input::Close}); };
     app.Create(800, 600, 0x800, 0);
-    EXPECT_GE(app.frames, 100);
-    EXPECT_LT(app.frames, 110);
+    // The first WM_PAINT presents at once, and that presentation paces one 33 ms frame.
+    EXPECT_GE(app.frames, 100 - 34);
+    EXPECT_LT(app.frames, 110 - 33);
     EXPECT_EQ(std::count(g_appSaw.begin(), g_appSaw.end(), WM_DESTROY), 1);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
+#include "platform/ddraw/Faults.h"
 
 namespace nuv::core {
 extern UINT g_timerMinPeriod;
@@ -355,6 +356,7 @@ void Reset() {
     H();
     core::ResetAll();
     H().Reset();
+    ddraw::ClearFaults();
 }
 
 void SetTime(DWORD ms) { H().SetTime(ms); }
@@ -366,6 +368,14 @@ bool LoadScript(const std::string& path) { return H().LoadScript(path); }
 void QueueAnswer(int id) { H().QueueAnswer(id); }
 void ChooseMenu(UINT id) { H().Deliver({Input::Menu, 0, 0, static_cast<int>(id)}); }
 const std::vector<MessageBoxRecord>& MessageBoxes() { return H().Boxes(); }
+void LoseSurfaces() {
+    H();
+    ddraw::LoseAllSurfaces();
+}
+void FailDirectDraw(DirectDrawCall call, int count, int32_t code) {
+    H();
+    ddraw::InjectFaults(static_cast<ddraw::FaultKind>(call), count, code);
+}
 int PresentCount() { return H().Presents(); }
 bool CaptureWindow(const std::string& path) { return H().Capture(path); }
 

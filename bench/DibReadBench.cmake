@@ -1,0 +1,1 @@
+target_link_libraries(nuv_bench PRIVATE nuv_arcpack nuv_bmpwriter)

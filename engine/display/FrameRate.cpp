@@ -1,0 +1,3 @@
+#include "engine/display/FrameRate.h"
+
+CFrameRate::~CFrameRate() = default;

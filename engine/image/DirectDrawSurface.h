@@ -1,0 +1,96 @@
+// The drawable image everything draws into: an off-screen DirectDraw surface in the display's
+// pixel format (codes 555, 565, 888, 8888), or, with code 0, the picture of its CDIB base. It
+// also keeps a dirty rectangle for the display, an alpha plane (the base's) and the name of the
+// picture it was loaded from, so the DirectDraw manager can rebuild it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/image/DIB.h"
+#include "platform/DDraw.h"
+
+class CArchive;
+
+class CDirectDrawSurface : public CDIB {
+public:
+    static constexpr uint32_t kSystemMemory = DDSCAPS_SYSTEMMEMORY;
+    static constexpr uint32_t kVideoMemory = DDSCAPS_VIDEOMEMORY;
+
+    CDirectDrawSurface();
+    ~CDirectDrawSurface() override;
+
+    // WM_PAINT: the display's back buffer marks itself wholly dirty and the display presents at
+    // once; any other surface of the DirectDraw form does nothing. Never consumes a message.
+    LRESULT EventProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Frees the image, the alpha plane and the DirectDraw surface and leaves the manager's list.
+    int Release() override;
+
+    // A blank image: 0; 1 when one exists already; else the DirectDraw error (code 0: the result
+    // of CDIB::Create). Video memory that cannot be had is retried in system memory.
+    int CreateSurface(IDirectDraw* directDraw, int width, int height, uint32_t caps, uint32_t format);
+    // CreateSurface with the manager's device and code; registers the surface. 0, else 1.
+    int Create(int width, int height, uint32_t caps);
+    // A BMP picture into a new image of its size: 0 (also for a missing picture in the DirectDraw
+    // form, which then stays without image), 1 when an image exists, the DirectDraw error when no
+    // surface can be made; code 0: the result of CDIB::Read.
+    int LoadFile(IDirectDraw* directDraw, const char* name, uint32_t caps, uint32_t format, CArchive* archive);
+    // LoadFile in system memory with the manager's device and code; registers the surface.
+    // 0, else 1.
+    int Load(const char* name, CArchive* archive);
+    // Adopts a DirectDraw surface made elsewhere (movie frames); it is released like our own.
+    int Attach(IDirectDrawSurface* surface);
+
+    IDirectDrawSurface* GetSurface() const { return m_surface; }
+    // The contents are lost; the registration stays.
+    void ReleaseSurface();
+    // IDirectDrawSurface::Restore's result (its failures logged); 1 without a surface.
+    HRESULT Restore();
+
+    uint32_t GetPixelFormat() const { return m_pixelFormat; }
+    void SetPixelFormat(uint32_t code) { m_pixelFormat = code; }
+    uint32_t GetMemoryCaps() const { return m_pixelFormat ? m_memoryCaps : kSystemMemory; }
+    void SetMemoryCaps(uint32_t caps) { m_memoryCaps = caps; }
+    void SetBackBuffer(uint32_t flag) { m_backBuffer = flag; }
+    uint32_t IsBackBuffer() const { return m_backBuffer; }
+    uint32_t IsPrimary() const { return m_primary; }
+    void SetPrimary(uint32_t flag) { m_primary = flag; }
+    const DDSURFACEDESC& GetSurfaceDesc() const { return m_desc; }
+    std::string GetFileName() const;
+
+    // From the kept description in the DirectDraw form, from the CDIB base with code 0.
+    int GetWidth() const;
+    int GetHeight() const;
+    int GetPitch() const;
+
+    // The first pixel of row 0, or null. System-memory surfaces give the pointer kept from
+    // creation without asking DirectDraw; only video memory is locked and unlocked.
+    uint8_t* Lock();
+    int Unlock();
+    // 0 with a DC over the image; 1 without a surface.
+    int GetDC(HDC* dc);
+    int ReleaseDC(HDC dc);
+
+    // Grows the dirty rectangle (right and bottom exclusive) to enclose the given one; an empty
+    // (all zero) rectangle is replaced by it.
+    void AddDirtyRect(int left, int top, int right, int bottom);
+    void ClearDirtyRect();
+    uint32_t HasDirtyRect() const;
+    void GetDirtyRect(int* left, int* top, int* right, int* bottom) const;
+
+private:
+    friend class CDirectDrawManager;
+    // Reads the locked pointer and the description of a new surface; the spare rows are not
+    // picture rows.
+    void KeepSurfaceMemory(DWORD lockFlags);
+
+    IDirectDrawSurface* m_surface = nullptr;
+    std::string m_surfaceFileName;
+    uint32_t m_memoryCaps = kSystemMemory;
+    uint8_t* m_pixelPtr = nullptr;
+    DDSURFACEDESC m_desc{};
+    uint32_t m_backBuffer = 0;
+    uint32_t m_primary = 0;
+    uint32_t m_pixelFormat = 0;
+    int32_t m_dirty[4] = {0, 0, 0, 0};
+};
