@@ -1,11 +1,12 @@
 # make run    installs what is missing, builds, builds the demo data, starts the game
-# make check  the same set-up, then every test headless (plain, then under ASan and UBSan)
+# make check  the same set-up, then every test headless (plain, the sound threading tests under TSan,
+#             then everything under ASan and UBSan)
 
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run check test test-asan bench fuzz clean
+.PHONY: all deps build run check test test-tsan test-asan bench fuzz clean
 
 all: build
 
@@ -32,7 +33,16 @@ test-asan: deps build-asan/CMakeCache.txt
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-check: test test-asan
+# The sound code's threading tests: the real timer thread against the user-interface thread.
+TSAN_TESTS ?= SoundStress|SoundBuffer|SoundManager|SoundChannel
+build-tsan/CMakeCache.txt:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_SANITIZE=thread
+
+test-tsan: deps build-tsan/CMakeCache.txt
+	cmake --build build-tsan -j $(JOBS) --target test_sound
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+check: test test-tsan test-asan
 
 bench: build
 	$(BUILD)/bench/nuv_bench
@@ -52,4 +62,4 @@ fuzz: deps build-fuzz/CMakeCache.txt
 	done
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -6,11 +6,13 @@
 #include "engine/log/ErrorLog.h"
 #include "engine/time/Clock.h"
 #include "engine/window/Mouse.h"
+#include "sound/manager/SoundStreams.h"
 
 CMouseGlobal g_mouse;
 CTimerResolution g_timerResolution;
-// The effect tables join here, before the DirectDraw manager.
 CDirectDrawManager g_directDrawManager;
+std::list<CSoundBuffer*> g_soundStreams;
+CSoundLock g_soundStreamLock(CSoundLock::kStreamList);
 CErrorLog g_errorLog("errorlog.txt");
 CErrorLog g_choiceLog("sentaku.txt");
 SurfaceRegistry g_surfaceRegistry;

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev
+  libsdl2-dev libvorbis-dev libavcodec-dev libavutil-dev
   clang libclang-rt-14-dev
   xvfb xauth
 )

@@ -109,6 +109,10 @@ int CNUVApp::Create(uint32_t width, uint32_t height, uint32_t caps, uint32_t use
     g_errorLog.Print("CDraw Initalized");
     m_window.GetReceiverList()->Add(m_draw.GetSecondarySurface(), kKindEngine);
 
+    // A machine without sound runs silently: every later sound call refuses politely.
+    m_sound.Init(m_window.GetHandle());
+    m_window.GetReceiverList()->Add(&m_sound, kKindEngine);
+
     g_mouse.Register();
 
     m_window.SetClientSize(static_cast<int>(width), static_cast<int>(height));

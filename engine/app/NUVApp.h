@@ -10,6 +10,7 @@
 #include "engine/window/EventReceiver.h"
 #include "engine/window/NUVWindow.h"
 #include "platform/Win32.h"
+#include "sound/manager/SoundManager.h"
 
 class CMouse;
 
@@ -31,6 +32,7 @@ public:
     const char* GetClassNameString() const;
     CDraw* GetDraw() { return &m_draw; }
     CTaskList* GetTaskList() { return &m_tasks; }
+    CSoundManager* GetSoundManager() { return &m_sound; }
     CNUVWindow* GetWindow() { return &m_window; }
     int GetSize(uint32_t* width, uint32_t* height) const;
 
@@ -39,6 +41,7 @@ private:
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     CTaskList m_tasks;
+    CSoundManager m_sound;
     CNUVWindow m_window;
 };
 

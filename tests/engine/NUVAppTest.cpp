@@ -69,7 +69,7 @@ TEST_F(NUVAppTest, CreateRegistersTheEngineReceiversAndShows800x600) {
     app.maxFrames = 1;
     EXPECT_EQ(app.Create(800, 600, 0x800, 0), 0);
     EXPECT_EQ(names, (std::vector<std::string>{"CNUVWindow", "CNUVApp", "CDirectDrawManager", "CDraw",
-                                               "CDirectDrawSurface", "CMouse"}));
+                                               "CDirectDrawSurface", "CSoundManager", "CMouse"}));
     EXPECT_EQ(client.right, 800);
     EXPECT_EQ(client.bottom, 600);
     EXPECT_EQ(g_pApp, &app);

@@ -11,6 +11,7 @@
 #include "platform/Cp932.h"
 #include "platform/Display.h"
 #include "platform/Headless.h"
+#include "platform/MmTimer.h"
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/MenuData.h"
@@ -77,6 +78,7 @@ public:
     void SleepFor(DWORD ms) override {
         m_idlePolls = 0;
         m_now += ms;
+        nuv::mm::RunDueTimers(m_now);
     }
 
     SIZE Desktop() override { return m_desktop; }
@@ -355,6 +357,7 @@ bool Active() {
 void Reset() {
     H();
     core::ResetAll();
+    nuv::mm::ResetTimers();
     H().Reset();
     ddraw::ClearFaults();
 }

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_riff PRIVATE nuv_sound)

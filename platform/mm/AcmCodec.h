@@ -1,0 +1,46 @@
+// One ACM stream's decoder state: a libavcodec decoder (with the MPEG parser for layer III) or a
+// plain PCM copy, and the PCM it produced that did not fit the caller's buffer yet.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/MmSystem.h"
+
+struct AVCodecContext;
+struct AVCodecParserContext;
+struct AVFrame;
+struct AVPacket;
+
+namespace nuv::mm {
+
+class AcmCodec {
+public:
+    // False when the format is not one of ours or libavcodec refuses it.
+    bool Open(const WAVEFORMATEX& source);
+    ~AcmCodec();
+
+    // Takes every byte; appends the PCM produced to the pending output.
+    void Feed(const uint8_t* data, size_t size);
+    // Moves up to `capacity` pending bytes to `out`; returns the count.
+    size_t Take(uint8_t* out, size_t capacity);
+
+private:
+    void DecodePacket(const uint8_t* data, size_t size);
+    void Drain();
+    void Emit(const AVFrame* frame);
+
+    WAVEFORMATEX m_format{};
+    bool m_copy = false;
+    bool m_parse = false;
+    size_t m_unit = 1;  // bytes per packet: the block, or one sample of every channel
+    AVCodecContext* m_context = nullptr;
+    AVCodecParserContext* m_parser = nullptr;
+    AVFrame* m_frame = nullptr;
+    AVPacket* m_packet = nullptr;
+    std::vector<uint8_t> m_partial;
+    std::deque<uint8_t> m_pending;
+};
+
+}  // namespace nuv::mm
