@@ -5,14 +5,21 @@
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/WindowData.h"
+#include "platform/ddraw/DisplayFormat.h"
 
 namespace nuv::core {
 namespace {
 
+// The desktop's depth is the one the software display reports (NUV_DISPLAY_BPP).
+int DesktopBitsPerPixel() {
+    DWORD bits = ddraw::ReadDisplayFormat().described.dwRGBBitCount;
+    return static_cast<int>(bits);
+}
+
 struct DisplayState {
     bool modeSet = false;
     SIZE mode{};
-    int bitsPerPixel = 32;
+    int bitsPerPixel = DesktopBitsPerPixel();
 };
 
 DisplayState& D() {
@@ -82,6 +89,7 @@ void SetVirtualDisplayMode(int width, int height, int bitsPerPixel) {
 void RestoreVirtualDisplayMode() {
     if (!D().modeSet) return;
     D().modeSet = false;
+    D().bitsPerPixel = DesktopBitsPerPixel();
     ForEachTopLevel([](WindowData& w) {
         if (w.native) backend::Current().WindowFullScreen(w, false);
     });
