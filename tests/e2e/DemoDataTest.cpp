@@ -32,6 +32,19 @@ TEST(DemoData, TheScriptArchiveHoldsShiftJisTextWithCrLf) {
         EXPECT_FALSE(ReadEntry(script, table).empty()) << table;
 }
 
+TEST(DemoData, TheSoundArchivesHoldOggFiles) {
+    struct Row {
+        const char* archive;
+        const char* entry;
+    } rows[] = {{"Bgm.arc", "bgm_evening.ogg"}, {"Se.arc", "se_bell.ogg"}, {"Voice.arc", "ruka_0001.ogg"}};
+    for (const Row& r : rows) {
+        CArchive archive;
+        archive.SetKey(kArchiveIndexKey);
+        ASSERT_EQ(archive.Open((kDemo + "/" + r.archive).c_str()), 1u) << r.archive;
+        EXPECT_EQ(ReadEntry(archive, r.entry).substr(0, 4), "OggS") << r.entry;
+    }
+}
+
 TEST(DemoData, TheRegistryFilePointsAtTheArchives) {
     setenv("NUV_REGISTRY", (kDemo + "/registry.reg").c_str(), 1);
     HKEY key = nullptr;

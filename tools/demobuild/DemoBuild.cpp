@@ -1,7 +1,7 @@
 // demobuild <demo folder> <output folder>
 // Packs the demo game: Script.arc from demo/script (UTF-8 text turned into Shift-JIS), Pict.arc
-// from the pictures drawn in code, Bgm.arc, Se.arc and Voice.arc, and registry.reg whose install
-// facts point at them. The output folder is the install folder.
+// from the pictures drawn in code, Bgm.arc, Se.arc and Voice.arc from the sounds synthesised in
+// code, and registry.reg whose install facts point at them. The output folder is the install folder.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "tools/arcpack/ArchiveWriter.h"
 #include "tools/bmpwriter/BmpWriter.h"
 #include "tools/demobuild/Pictures.h"
+#include "tools/demobuild/Sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
         if (!Pack(pict, p.name, nuv::bmpwriter::Encode(p.picture, p.kind))) return 1;
 
     arcpack::ArchiveWriter bgm(false), se(false), voice(false);
+    struct Bank {
+        arcpack::ArchiveWriter* archive;
+        std::vector<demobuild::NamedSound> sounds;
+    } banks[] = {{&bgm, demobuild::MakeMusic()}, {&se, demobuild::MakeEffects()}, {&voice, demobuild::MakeVoices()}};
+    for (const Bank& b : banks)
+        for (const demobuild::NamedSound& s : b.sounds)
+            if (!Pack(*b.archive, s.name, s.ogg)) return 1;
 
     if (!Write(script, out / "Script.arc") || !Write(pict, out / "Pict.arc") || !Write(bgm, out / "Bgm.arc") ||
         !Write(se, out / "Se.arc") || !Write(voice, out / "Voice.arc"))

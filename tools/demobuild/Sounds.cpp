@@ -1,0 +1,99 @@
+#include "tools/demobuild/Sounds.h"
+
+#include <cmath>
+
+#include "tools/soundgen/OggEncoder.h"
+
+namespace demobuild {
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Note {
+    double frequency;  // 0 is a rest
+    double beats;
+};
+
+// A soft plucked voice: a few harmonics under an exponential decay.
+void AddNote(std::vector<double>& mix, size_t start, double frequency, double seconds, double level) {
+    size_t frames = static_cast<size_t>(seconds * kRate);
+    if (mix.size() < start + frames) mix.resize(start + frames, 0.0);
+    for (size_t i = 0; i < frames; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double envelope = std::exp(-3.0 * t) * std::min(1.0, t * 200.0);
+        double v = std::sin(2 * kPi * frequency * t) + 0.35 * std::sin(4 * kPi * frequency * t) +
+                   0.12 * std::sin(6 * kPi * frequency * t);
+        mix[start + i] += level * envelope * v;
+    }
+}
+
+std::vector<uint8_t> Encode(const std::vector<double>& mono) {
+    std::vector<int16_t> pcm;
+    pcm.reserve(mono.size() * 2);
+    for (double v : mono) {
+        double c = std::max(-1.0, std::min(1.0, v));
+        int16_t s = static_cast<int16_t>(c * 30000);
+        pcm.push_back(s);
+        pcm.push_back(s);
+    }
+    return soundgen::EncodeOgg(pcm, kRate, 2, 0.3f);
+}
+
+double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// An evening tune in A minor, two bars of melody over a slow bass, meant to loop.
+std::vector<double> Tune() {
+    const Note melody[] = {{Midi(69), 1}, {Midi(72), 1}, {Midi(76), 2}, {Midi(74), 1}, {Midi(72), 1},
+                           {Midi(71), 2}, {Midi(69), 1}, {Midi(67), 1}, {Midi(69), 4}};
+    const Note bass[] = {{Midi(45), 4}, {Midi(41), 4}, {Midi(43), 4}, {Midi(45), 2}};
+    const double beat = 0.5;
+    std::vector<double> mix;
+    double at = 0;
+    for (const Note& n : melody) {
+        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.5, 0.35);
+        at += n.beats * beat;
+    }
+    at = 0;
+    for (const Note& n : bass) {
+        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat, 0.25);
+        at += n.beats * beat;
+    }
+    mix.resize(static_cast<size_t>(7.0 * kRate), 0.0);
+    return mix;
+}
+
+// A small bell: inharmonic partials that ring out.
+std::vector<double> Bell() {
+    std::vector<double> mix(static_cast<size_t>(1.2 * kRate), 0.0);
+    const double partials[] = {1.0, 2.76, 5.4};
+    for (size_t i = 0; i < mix.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        for (double p : partials) mix[i] += 0.25 * std::exp(-4.0 * t * p) * std::sin(2 * kPi * 880.0 * p * t);
+    }
+    return mix;
+}
+
+// A hummed phrase with vibrato, in place of a spoken line.
+std::vector<double> Hum(double pitch) {
+    std::vector<double> mix(static_cast<size_t>(1.5 * kRate), 0.0);
+    double phase = 0;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double f = pitch * (1.0 + 0.1 * std::sin(2 * kPi * 0.7 * t)) * (1.0 + 0.01 * std::sin(2 * kPi * 5.5 * t));
+        phase += 2 * kPi * f / kRate;
+        double envelope = std::min(1.0, t * 8.0) * std::min(1.0, (1.5 - t) * 6.0);
+        mix[i] = 0.4 * envelope * (std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase));
+    }
+    return mix;
+}
+
+}  // namespace
+
+std::vector<NamedSound> MakeMusic() { return {{"bgm_evening.ogg", Encode(Tune())}}; }
+
+std::vector<NamedSound> MakeEffects() { return {{"se_bell.ogg", Encode(Bell())}}; }
+
+std::vector<NamedSound> MakeVoices() { return {{"ruka_0001.ogg", Encode(Hum(260.0))}, {"mio_0001.ogg", Encode(Hum(330.0))}}; }
+
+}  // namespace demobuild
