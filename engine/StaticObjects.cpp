@@ -4,12 +4,14 @@
 #include "engine/display/DirectDrawManager.h"
 #include "engine/display/SurfaceRegistry.h"
 #include "engine/log/ErrorLog.h"
+#include "engine/math/EffectTable.h"
 #include "engine/time/Clock.h"
 #include "engine/window/Mouse.h"
 #include "sound/manager/SoundStreams.h"
 
 CMouseGlobal g_mouse;
 CTimerResolution g_timerResolution;
+CEffectTable g_effectTable;
 CDirectDrawManager g_directDrawManager;
 std::list<CSoundBuffer*> g_soundStreams;
 CSoundLock g_soundStreamLock(CSoundLock::kStreamList);

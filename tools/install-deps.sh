@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev
   libsdl2-dev libvorbis-dev libavcodec-dev libavutil-dev
+  libpixman-1-dev
   clang libclang-rt-14-dev
   xvfb xauth
 )

@@ -4,6 +4,7 @@
 
 #include "engine/image/DIB.h"
 #include "engine/log/ErrorLog.h"
+#include "engine/math/EffectTable.h"
 #include "engine/window/Mouse.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
@@ -90,7 +91,7 @@ int CNUVApp::Run() {
 
 int CNUVApp::Create(uint32_t width, uint32_t height, uint32_t caps, uint32_t useDIB) {
     g_appDirectory = CurrentDirectoryWithSeparator();
-    // The effect tables for the client size are built here.
+    g_effectTable.Init(static_cast<int>(width), static_cast<int>(height));
     m_width = width;
     m_height = height;
 

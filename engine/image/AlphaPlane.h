@@ -52,6 +52,10 @@ public:
     // is, 4 when nothing remains after clipping, 1 for another mode, else 0. The two areas must
     // not overlap within one plane.
     int Blt(int dx, int dy, int width, int height, const CAlphaPlane& source, int sx, int sy, int mode);
+    // Every byte of this plane mapped back into `source` turned by `angle` (1024 per turn,
+    // clockwise) and scaled by zoom / 1024 about its point (cx, cy), which lands on (x + cx,
+    // y + cy); bytes falling outside the source keep their value. A zoom of 0 draws nothing. 0.
+    int RotateZoomBlt(int x, int y, int cx, int cy, const CAlphaPlane& source, int angle, float zoom);
     int Release();
 
     // Row y, or null when the plane has no rows.

@@ -60,6 +60,52 @@ public:
     // The same, with `mask` deciding which pixels are left alone.
     void LightenPixelMasked(int x, int y, uint8_t level, const CAlphaPlane& mask);
 
+    // The geometric blits, on the 24-bit picture (codes as the surface's forms give them).
+    // The whole source scaled by scale / 1024 at (x, y), blended by its alpha, which is added into
+    // this picture's alpha. 0; 1 zoomed width 0 or no picture here; 2 zoomed height 0 or no source
+    // picture; 3 nothing left after clipping.
+    int SmoothZoomBlt(int x, int y, CDIB* source, int scale);
+    // Every pixel mapped back into the source turned by `angle` (1024 per turn, clockwise) and
+    // scaled by zoom / 1024 about the source point (cx, cy), which lands on (x + cx, y + cy).
+    // Pixels that fall outside the source keep their colour. 0.
+    int RotateZoomBlt(int x, int y, int cx, int cy, CDIB* source, int angle, float zoom);
+    // The cell (sx, sy, sw, sh) of a sheet turned and scaled about its centre, its unturned
+    // top-left at (x, y); key green is transparent. 0; 1 zoom below 4.0; 2 the cell lies wholly
+    // outside this picture.
+    int RotateZoomBltKeyed(int x, int y, CDIB* source, int sx, int sy, int sw, int sh, int angle, float zoom);
+    // The same, also leaving alone the pixels under a mask byte of 255.
+    int RotateZoomBltKeyedMasked(int x, int y, CDIB* source, int sx, int sy, int sw, int sh, int angle, float zoom,
+                                 const CAlphaPlane& mask);
+    // A line lightened toward white by `level`, except where the picture's own alpha (or the mask)
+    // is 255. 0.
+    int DrawLine(int x1, int y1, int x2, int y2, uint8_t level);
+    int DrawLineMasked(int x1, int y1, int x2, int y2, uint8_t level, const CAlphaPlane& mask);
+    // Cohen-Sutherland against an inclusive rectangle: 0 inside (unchanged), 1 clipped, -1 outside.
+    static int ClipLine(int* x1, int* y1, int* x2, int* y2, int left, int top, int right, int bottom);
+
+    // The copy, keyed and alpha blits (mode 0 copy, 2 by the source's alpha plane, any other
+    // value keyed on pure green). Nothing when the source is this picture.
+    void Blt(int dx, int dy, int w, int h, CDIB* source, int sx, int sy, int mode);
+    // The alpha blend of an already clipped rectangle; 1 when the source is this picture, else 0.
+    int InnerAlphaBlt(int dx, int dy, int w, int h, CDIB* source, int sx, int sy);
+    // A mixes into (dx, dy, w, h) toward B read from (sx, sy); A is read at the destination's own
+    // coordinates. `out` receives the blended rectangle, zeros when nothing was blended.
+    void CrossFade(int* out, CDIB* a, int dx, int dy, int w, int h, CDIB* b, int sx, int sy, int level);
+    // The common extent of A, B and this picture mixed by one weight byte per pixel; map rows are
+    // this picture's width apart.
+    void BlendByMap(CDIB* a, CDIB* b, const uint8_t* map);
+    // Fills and colour effects on the 24-bit picture (codes as the surface's forms give them).
+    void FillRect(int x, int y, int w, int h, uint8_t blue, uint8_t green, uint8_t red);
+    int FillRectAlpha(int x, int y, int w, int h, uint8_t level, uint8_t r, uint8_t g, uint8_t b);
+    int FadeToColor(uint8_t level, uint8_t r, uint8_t g, uint8_t b);
+    void Invert();
+    int BrightCopy(CDIB* source, uint8_t value);
+    int Noise(int x, int y, int w, int h);
+    int AddStretchBlt(int x, int y, int w, int h, CDIB* source);
+    int ScreenBlt(int dx, int dy, int w, int h, CDIB* source, int sx, int sy);
+    // The whole surface through GDI when the sizes agree: 0, else 1.
+    int CopyFromSurface(class CDirectDrawSurface* surface);
+
     static void InitBlendTables();
 
 protected:

@@ -78,6 +78,50 @@ public:
     uint32_t HasDirtyRect() const;
     void GetDirtyRect(int* left, int* top, int* right, int* bottom) const;
 
+    // The geometric blits. With code 0 each is the CDIB operation of the same name; the source is
+    // read in this surface's pixel layout.
+    // The display system's scaling copy of (sx, sy, sw, sh) onto (dx, dy, dw, dh), which it marks
+    // dirty; its result (0 success).
+    int StretchBlt(int dx, int dy, int dw, int dh, CDirectDrawSurface* source, int sx, int sy, int sw, int sh);
+    // 0; 1 zoomed width 0 or this surface not lockable; 2 zoomed height 0 or the source not
+    // lockable; 3 nothing left after clipping. The dirty rectangle is left to the caller.
+    int SmoothZoomBlt(int x, int y, CDirectDrawSurface* source, int scale);
+    // Marks the whole surface dirty first. 0.
+    int RotateZoomBlt(int x, int y, int cx, int cy, CDirectDrawSurface* source, int angle, float zoom);
+    int RotateZoomBltKeyed(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int angle,
+                           float zoom);
+    int RotateZoomBltKeyedMasked(int x, int y, CDirectDrawSurface* source, int sx, int sy, int sw, int sh, int angle,
+                                 float zoom, const CAlphaPlane& mask);
+    // Lines lightened by `level`, held back where the alpha plane (or the mask) is non-zero. 0;
+    // 1 when the surface cannot be locked.
+    int DrawLine(int x1, int y1, int x2, int y2, uint8_t level);
+    int DrawLineMasked(int x1, int y1, int x2, int y2, uint8_t level, const CAlphaPlane& mask);
+
+    // The copy, keyed and alpha blits (Blt modes: 0 copy, 2 alpha, other keyed). 0; 1 a surface
+    // not lockable or nothing left after clipping; 3 a surface without DirectDraw surface.
+    int Blt(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode);
+    // The alpha blend of an already clipped rectangle; 4 when the source is this surface, else 0.
+    int InnerAlphaBlt(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy);
+    // `out` (left, top, right, bottom) receives the blended rectangle, zeros when nothing was.
+    void CrossFade(int* out, CDirectDrawSurface* a, int dx, int dy, int w, int h, CDirectDrawSurface* b, int sx,
+                   int sy, int level);
+    // 0; 1 a surface not lockable or no map.
+    int BlendByMap(CDirectDrawSurface* a, CDirectDrawSurface* b, const uint8_t* map);
+    // 0; 1 not lockable; 2 nothing left after clipping; 3 no DirectDraw surface.
+    int FillRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b);
+    // The rest: 0; 1 (a surface) not lockable.
+    int FillRectAlpha(int x, int y, int w, int h, uint8_t level, uint8_t r, uint8_t g, uint8_t b);
+    int FadeToColor(uint8_t level, uint8_t r, uint8_t g, uint8_t b);
+    void Invert();
+    int BrightCopy(CDirectDrawSurface* source, uint8_t value);
+    int Noise(int x, int y, int w, int h);
+    // 0; 1 this surface not lockable; 2 the source not lockable; 3 nothing left after clipping.
+    int AddStretchBlt(int x, int y, int w, int h, CDirectDrawSurface* source);
+    int AddStretchBltMasked(int x, int y, int w, int h, CDirectDrawSurface* source, const CAlphaPlane& mask);
+    int ScreenBlt(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy);
+    // The picture through GDI when the sizes agree (marked dirty): 0, else 1.
+    int CopyFromDIB(CDIB* picture);
+
 private:
     friend class CDirectDrawManager;
     // Reads the locked pointer and the description of a new surface; the spare rows are not

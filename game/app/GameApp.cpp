@@ -195,6 +195,13 @@ uint32_t CGameApp::OpenArchives() {
 
     m_archivesOpen = 1;
 
+    // The script's sound channels: bgm01-02, se01-03, voice01-03, then the system BGM and SE.
+    CArchive* voice = m_voiceArchive->IsOpened() ? m_voiceArchive : nullptr;
+    for (int32_t i = 0; i < CScript::kSoundChannels; ++i)
+        m_script->GetSoundChannel(i)->SetArchive(i < 2 ? m_bgmArchive : i < 5 ? m_seArchive : voice);
+    m_script->GetSystemBgm()->SetArchive(m_bgmArchive);
+    m_script->GetSystemSe()->SetArchive(m_seArchive);
+
     HWND owner = GetWindow()->GetHandle();
     m_script->SetScriptArchive(m_scriptArchive);
     m_nameTable->SetArchive(m_scriptArchive);

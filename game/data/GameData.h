@@ -1,20 +1,66 @@
-// The persistent game data inside the script object: the system data and the variables. The
-// script state, save buffers and read flags join it with the save files.
+// The persistent game data inside the script object: the running script state with the save
+// header buffer, the system data, the variables and the read flags of the running script.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "game/data/SystemData.h"
 #include "game/script/VariableTable.h"
 
+class CScriptSource;
+struct ScriptState;
+
 class CGameData {
 public:
+    static constexpr size_t kSaveHeaderBlock = 37212;  // header and picture of a save file
+
     CGameData();
+    ~CGameData();
+
+    // The running state and the header buffer, both zeroed; freed again by FreeSaveBuffers.
+    void AllocSaveBuffers();
+    void FreeSaveBuffers();
+    ScriptState* GetState() { return m_state.get(); }
+    uint8_t* GetSaveHeader() { return m_saveHeader.get(); }
 
     SystemData& GetSystemData() { return m_system; }
     const SystemData& GetSystemData() const { return m_system; }
     CVariableTable& GetVariables() { return m_variables; }
     const CVariableTable& GetVariables() const { return m_variables; }
 
+    // The read-flag table as kidoku.dat holds it, records already unscrambled.
+    void SetReadFlagTable(std::vector<uint8_t> table) { m_readFlags = std::move(table); }
+    const std::vector<uint8_t>& GetReadFlagTable() const { return m_readFlags; }
+    // The record whose name has the same length and equals `name` without regard to case; -1
+    // when none (message box), 0 without a table (message box).
+    int32_t FindReadFile(const char* name) const;
+    // The number of "<KW>" tokens from 0 to `line` inclusive; -1 when a "#" token comes first.
+    static int32_t GetKwIndex(const CScriptSource& source, int32_t line);
+    // False without a table (message box) and for a page outside the file's flags: such a page
+    // is neither read nor written.
+    bool GetReadFlag(int32_t file, int32_t ordinal, int32_t* flag) const;
+    bool SetReadFlag(int32_t file, int32_t ordinal, uint8_t value);
+
+    int32_t GetReadFileIndex() const { return m_readFileIndex; }
+    void SetReadFileIndex(int32_t index) { m_readFileIndex = index; }
+    int32_t GetKwOrdinal() const { return m_kwOrdinal; }
+    void SetKwOrdinal(int32_t ordinal) { m_kwOrdinal = ordinal; }
+    uint32_t GetPageRead() const { return m_pageRead; }
+    void SetPageRead(uint32_t read) { m_pageRead = read; }
+
 private:
+    uint32_t ReadFileCount() const;
+    // The flag byte of the page, or null outside the table or the file's flags.
+    const uint8_t* FlagAt(int32_t file, int32_t ordinal) const;
+
+    std::unique_ptr<ScriptState> m_state;
+    std::unique_ptr<uint8_t[]> m_saveHeader;
     SystemData m_system;
     CVariableTable m_variables;
+    std::vector<uint8_t> m_readFlags;
+    int32_t m_readFileIndex = 0;
+    int32_t m_kwOrdinal = 0;
+    uint32_t m_pageRead = 0;
 };

@@ -6,11 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/data/ChoiceRecord.h"
+#include "game/data/ScriptSoundSlot.h"
+#include "game/data/WindowSetting.h"
 #include "game/scene/FontRecord.h"
+#include "game/scene/LayerState.h"
 #include "game/scene/MessageText.h"
 
 struct ScriptState {
     static constexpr int32_t kWindows = 3;
+    static constexpr int32_t kTextChoices = 5;
+    static constexpr int32_t kMaskChoices = 16;
+    static constexpr int32_t kCallStack = 100;
+    static constexpr int32_t kWindowRecords = 8;
+    static constexpr int32_t kSoundSlots = 8;
 
     char scriptName[32];
     uint32_t scriptText;        // meaningless in a file
@@ -18,24 +27,24 @@ struct ScriptState {
     char sceneName[32];
     MessageText messages[kWindows];
     FontRecord fonts[kWindows];
-    uint8_t windowSettings[kWindows][76];
+    WindowSetting windowSettings[kWindows];
     int32_t currentWindow;
     uint8_t reserved27148[12];
-    uint8_t textChoices[5][216];
-    uint8_t maskChoices[16][216];
+    ChoiceRecord textChoices[kTextChoices];
+    ChoiceRecord maskChoices[kMaskChoices];
     char maskChoicePicture[32];
     int32_t textChoiceCount;
     int32_t maskChoiceCount;
     int32_t choiceRun;
-    char callStackNames[100][260];
-    int32_t callStackLines[100];
+    char callStackNames[kCallStack][260];
+    int32_t callStackLines[kCallStack];
     int32_t callStackDepth;
     int32_t choiceMode;
-    uint8_t currentLayers[6204];
-    uint8_t nextLayers[6204];
-    uint8_t windowRecords[8][76];
+    LayerState currentLayers;
+    LayerState nextLayers;
+    WindowRecord windowRecords[kWindowRecords];
     int32_t windowOrder[8];
-    uint8_t soundSlots[8][40];
+    ScriptSoundSlot soundSlots[kSoundSlots];
     uint32_t systemIcon;
     uint8_t rain[80];
     uint8_t snow[80];

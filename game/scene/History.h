@@ -16,6 +16,8 @@ public:
     HistoryEntry& GetWriteEntry() { return m_ring[m_writeIndex]; }
     // Moves the write position on (99 wraps to 0); the ring holds at most 100 pages.
     void Advance();
+    // A new game: every entry zeroed, write position and count 0.
+    void Clear();
 
     const HistoryEntry& GetEntry(int32_t ringIndex) const { return m_ring[ringIndex]; }
     int32_t GetWriteIndex() const { return m_writeIndex; }

@@ -2,15 +2,62 @@
 
 #include <cstring>
 
+#include "engine/app/NUVApp.h"
+#include "game/app/GameApp.h"
+#include "game/data/ScriptState.h"
 #include "game/script/DecimalText.h"
 #include "platform/Cp932.h"
+#include "platform/Window.h"
 
-CScript::CScript() {
+namespace {
+
+// The classic generator (seed 1), 0 to 32767, until the program's shared one is handed in.
+int32_t ClassicRandom() {
+    static uint32_t x = 1;
+    x = x * 214013u + 2531011u;
+    return static_cast<int32_t>((x >> 16) & 0x7FFF);
+}
+
+}  // namespace
+
+CScript::CScript() : m_random(&ClassicRandom) {
     std::memset(m_highlights, 0, sizeof m_highlights);
     std::memset(m_namePlates, 0, sizeof m_namePlates);
 }
 
 CScript::~CScript() = default;
+
+void CScript::SetBasePath(int32_t useInstallPath) {
+    std::string path = g_appDirectory;
+    if (useInstallPath && GameApp()) path = GameApp()->GetInstallPath();
+    size_t n = nuv::CutToCharBoundary(path, sizeof m_basePath - 1);
+    std::memcpy(m_basePath, path.data(), n);
+    m_basePath[n] = 0;
+}
+
+void CScript::GetCommandName(char* out) const { std::memcpy(out, m_command, kArgumentSize); }
+
+void CScript::GetArgument(char* out, int32_t n) const { std::memcpy(out, GetArgument(n), kArgumentSize); }
+
+const char* CScript::GetArgument(int32_t n) const {
+    static const char kEmpty[kArgumentSize] = {};
+    return n >= 0 && n < kMaxArguments ? m_arguments[n] : kEmpty;
+}
+
+CSoundChannel* CScript::GetSoundChannel(int32_t n) {
+    return n >= 0 && n < kSoundChannels ? &m_channels[n] : nullptr;
+}
+
+CSoundBuffer* CScript::GetSoundStream(int32_t n) {
+    CSoundChannel* channel = GetSoundChannel(n);
+    return channel ? channel->GetSoundBuffer() : nullptr;
+}
+
+void CScript::StopAllSounds() {
+    for (CSoundChannel& channel : m_channels) channel.Unload();
+    m_systemSe.Unload();
+    m_systemBgm.Unload();
+}
 
 int32_t CScript::EvalOperand(const char* text) const {
     int32_t value = m_gameData.GetVariables().Get(text);
@@ -19,4 +66,22 @@ int32_t CScript::EvalOperand(const char* text) const {
     if (value != 0) return value;
     if (nuv::IsLeadByte(static_cast<unsigned char>(text[0]))) return -1;
     return text[0] == '0' ? 0 : -1;
+}
+
+int32_t CScript::Window(const ScriptState& state) {
+    int32_t w = state.currentWindow;
+    return w >= 0 && w < ScriptState::kWindows ? w : 0;
+}
+
+bool CScript::ArgumentIs(int32_t n, const char* keyword) const { return nuv::EqualsNoCase(GetArgument(n), keyword); }
+
+void CScript::AppendToWindow(ScriptState& state, const char* text) {
+    static constexpr RECT kBox = {0, 0, 800, 200};
+    int32_t w = Window(state);
+    AppendText(state.messages[w], state.messages[w].charCount, state.fonts[w], text, kBox);
+}
+
+void CScript::ShowError(const char* message) const {
+    HWND owner = g_pApp ? g_pApp->GetWindow()->GetHandle() : nullptr;
+    MessageBoxA(owner, message, "ERROR", MB_OK);
 }

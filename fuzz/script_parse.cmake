@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_script_parse PRIVATE nuv_game)
