@@ -303,6 +303,62 @@ uint32_t CGameApp::Shutdown() {
     return 1;
 }
 
+namespace {
+constexpr uint32_t kStreaming = 2;
+constexpr int32_t kVolumeStep = -70;
+}  // namespace
+
+void CGameApp::PlayBgmEx(const char* name, uint32_t loop, uint32_t restart, uint32_t fade, uint32_t fadeMs) {
+    CSoundChannel* bgm = m_script->GetSystemBgm();
+    bgm->SetArchive(m_bgmArchive);
+    if (bgm->GetSoundBuffer()->IsPlaying() && m_currentBgm == (name ? name : "")) {
+        if (!restart) return;
+        bgm->Stop();
+    }
+    const SystemData& settings = m_script->GetGameData().GetSystemData();
+    bgm->GetSoundBuffer()->SetMute(static_cast<uint32_t>(settings.bgmMute));
+    bgm->GetSoundBuffer()->SetVolume(settings.bgmVolume * kVolumeStep);
+    if (fade)
+        bgm->FadeIn(kStreaming, name, loop, 1, fadeMs);
+    else
+        bgm->PlayFile(kStreaming, name, loop);
+    m_currentBgm = name ? name : "";
+}
+
+void CGameApp::PlayBgm(const char* name, uint32_t loop, uint32_t restart) { PlayBgmEx(name, loop, restart, 0, 0); }
+
+int CGameApp::StopBgmEx(uint32_t fade, uint32_t fadeMs) {
+    CSoundChannel* bgm = m_script->GetSystemBgm();
+    const SystemData& settings = m_script->GetGameData().GetSystemData();
+    int32_t volume = settings.bgmVolume * kVolumeStep;
+    bgm->GetSoundBuffer()->SetMute(static_cast<uint32_t>(settings.bgmMute));
+    bgm->GetSoundBuffer()->SetVolume(volume);
+    if (fade) {
+        bgm->SetChannelVolume(volume);
+        bgm->SetFadeTarget(volume);
+        bgm->FadeOut(1, fadeMs);
+    } else {
+        bgm->Stop();
+    }
+    m_currentBgm.clear();
+    return 0;
+}
+
+void CGameApp::StopBgm() { StopBgmEx(0, 0); }
+
+uint32_t CGameApp::IsBgmPlaying() { return m_script->GetSystemBgm()->GetSoundBuffer()->IsPlaying(); }
+
+void CGameApp::PlaySystemSe(const char* name) {
+    CSoundChannel* se = m_script->GetSystemSe();
+    if (se->GetSoundBuffer()->IsPlaying() && name && std::strcmp(se->GetFileName(), name) == 0) return;
+    se->Unload();
+    se->SetArchive(m_seArchive);
+    const SystemData& settings = m_script->GetGameData().GetSystemData();
+    se->GetSoundBuffer()->SetMute(static_cast<uint32_t>(settings.seMute));
+    se->GetSoundBuffer()->SetVolume(settings.seVolume * kVolumeStep);
+    se->PlayFile(kStreaming, name, 0);
+}
+
 uint32_t CGameApp::SetMenuCheck(UINT id, uint32_t state) {
     if (HMENU menu = GetMenu(GetWindow()->GetHandle()))
         CheckMenuItem(menu, id, MF_BYCOMMAND | (state == 1 ? MF_CHECKED : MF_UNCHECKED));

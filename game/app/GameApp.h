@@ -47,6 +47,15 @@ public:
     void EnableMenuItem(UINT id, uint32_t enable);
     void ForceForeground(HWND hwnd);
 
+    // The application's music on the script's system BGM channel and its effects on the system SE
+    // channel, with the mute and volume settings (volume x -70 hundredths of a dB).
+    void PlayBgmEx(const char* name, uint32_t loop, uint32_t restart, uint32_t fade, uint32_t fadeMs);
+    void PlayBgm(const char* name, uint32_t loop, uint32_t restart);
+    int StopBgmEx(uint32_t fade, uint32_t fadeMs);
+    void StopBgm();
+    uint32_t IsBgmPlaying();
+    void PlaySystemSe(const char* name);
+
     const std::string& GetInstallPath() const { return m_installPath; }
     uint32_t GetInstallType() const { return m_installType; }
     const std::string& GetVoiceArchivePath() const { return m_voiceArc; }
