@@ -11,6 +11,7 @@
 #include "platform/Gdi.h"
 
 class CArchive;
+class CDirectDrawSurface;
 
 class CDIB : public CEventReceiver {
 public:
@@ -104,7 +105,7 @@ public:
     int AddStretchBlt(int x, int y, int w, int h, CDIB* source);
     int ScreenBlt(int dx, int dy, int w, int h, CDIB* source, int sx, int sy);
     // The whole surface through GDI when the sizes agree: 0, else 1.
-    int CopyFromSurface(class CDirectDrawSurface* surface);
+    int CopyFromSurface(CDirectDrawSurface* surface);
 
     static void InitBlendTables();
 

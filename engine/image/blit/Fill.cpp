@@ -1,0 +1,126 @@
+// Solid and translucent fills and the fade toward a colour: loops, then the members.
+#include "engine/image/blit/Fill.h"
+
+#include <vector>
+
+#include "engine/image/blit/BlitClip.h"
+#include "engine/image/blit/Mix16.h"
+#include "engine/image/blit/SurfaceViews.h"
+
+namespace blit {
+
+void FillPixels(const PixelView& d, const BlitRect& r, uint8_t red, uint8_t green, uint8_t blue) {
+    for (int j = 0; j < r.height; ++j) {
+        uint8_t* p = d.Row(r.dy + j);
+        switch (d.format) {
+        case 555:
+        case 565: {
+            const uint16_t word = d.format == 555 ? Pack555(red, green, blue) : Pack565(red, green, blue);
+            for (int x = r.dx; x < r.dx + r.width; ++x) Store16(p + 2 * x, word);
+            break;
+        }
+        case 888:
+            for (int x = r.dx; x < r.dx + r.width; ++x) {
+                p[3 * x] = blue;
+                p[3 * x + 1] = green;
+                p[3 * x + 2] = red;
+            }
+            break;
+        case 8888:
+            for (int x = r.dx; x < r.dx + r.width; ++x) Store32(p + 4 * x, Pack8888(red, green, blue));
+            break;
+        default: return;
+        }
+    }
+}
+
+void FillPixelsAlpha(const PixelView& d, const BlitRect& r, int level, uint8_t red, uint8_t green, uint8_t blue) {
+    const int bpp = PixelBytes(d.format);
+    if (bpp == 2) {
+        const uint16_t word = d.format == 555 ? Pack555(red, green, blue) : Pack565(red, green, blue);
+        const std::vector<uint16_t> colour(static_cast<size_t>(r.width), word);
+        const auto* c = reinterpret_cast<const uint8_t*>(colour.data());
+        for (int j = 0; j < r.height; ++j) {
+            uint8_t* p = d.Row(r.dy + j) + 2 * r.dx;
+            if (d.format == 555)
+                MixRow16Const<555>(p, p, c, 256 - level, level, r.width);
+            else
+                MixRow16Const<565>(p, p, c, 256 - level, level, r.width);
+        }
+        return;
+    }
+    if (bpp == 0) return;
+    // Row 255 of BlendMulTable is the identity, so the colour's share is one read per channel.
+    const uint8_t share[3] = {BlendMulTable[(blue << 8) | level], BlendMulTable[(green << 8) | level],
+                              BlendMulTable[(red << 8) | level]};
+    for (int j = 0; j < r.height; ++j) {
+        uint8_t* p = d.Row(r.dy + j) + bpp * r.dx;
+        for (int x = 0; x < r.width; ++x, p += bpp)
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(BlendInvTable[(p[k] << 8) | level] + share[k]);
+    }
+}
+
+}  // namespace blit
+
+// The rectangle of the translucent fill is cut to the image; what is outside is not drawn.
+static bool ClipInside(int x, int y, int w, int h, const PixelView& d, BlitRect* r) {
+    return ClipFill(x, y, w, h, d.width, d.height, r);
+}
+
+void CDIB::FillRect(int x, int y, int w, int h, uint8_t blue, uint8_t green, uint8_t red) {
+    if (!m_pixels) return;
+    BlitRect r;
+    if (ClipFill(x, y, w, h, m_width, m_height, &r)) blit::FillPixels(DibPixels(*this), r, red, green, blue);
+}
+
+int CDIB::FillRectAlpha(int x, int y, int w, int h, uint8_t level, uint8_t r, uint8_t g, uint8_t b) {
+    if (!m_pixels) return 1;
+    BlitRect rect;
+    if (ClipInside(x, y, w, h, DibPixels(*this), &rect)) blit::FillPixelsAlpha(DibPixels(*this), rect, level, r, g, b);
+    return 0;
+}
+
+int CDIB::FadeToColor(uint8_t level, uint8_t r, uint8_t g, uint8_t b) {
+    if (!m_pixels) return 1;
+    blit::FillPixelsAlpha(DibPixels(*this), {0, 0, 0, 0, m_width, m_height}, level, r, g, b);
+    return 0;
+}
+
+int CDirectDrawSurface::FillRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    if (m_pixelFormat == 0) {
+        CDIB::FillRect(x, y, w, h, b, g, r);
+        return 0;
+    }
+    if (!m_surface) return 3;
+    uint8_t* d = Lock();
+    if (!d) return 1;
+    BlitRect rect;
+    if (!ClipFill(x, y, w, h, GetWidth(), GetHeight(), &rect)) {
+        Unlock();
+        return 2;
+    }
+    AddDirtyRect(rect.dx, rect.dy, rect.dx + rect.width, rect.dy + rect.height);
+    blit::FillPixels(SurfacePixels(*this, d), rect, r, g, b);
+    Unlock();
+    return 0;
+}
+
+int CDirectDrawSurface::FillRectAlpha(int x, int y, int w, int h, uint8_t level, uint8_t r, uint8_t g, uint8_t b) {
+    if (m_pixelFormat == 0) return CDIB::FillRectAlpha(x, y, w, h, level, r, g, b);
+    uint8_t* d = Lock();
+    if (!d) return 1;
+    BlitRect rect;
+    const PixelView view = SurfacePixels(*this, d);
+    if (ClipInside(x, y, w, h, view, &rect)) blit::FillPixelsAlpha(view, rect, level, r, g, b);
+    Unlock();
+    return 0;
+}
+
+int CDirectDrawSurface::FadeToColor(uint8_t level, uint8_t r, uint8_t g, uint8_t b) {
+    if (m_pixelFormat == 0) return CDIB::FadeToColor(level, r, g, b);
+    uint8_t* d = Lock();
+    if (!d) return 1;
+    blit::FillPixelsAlpha(SurfacePixels(*this, d), {0, 0, 0, 0, GetWidth(), GetHeight()}, level, r, g, b);
+    Unlock();
+    return 0;
+}
