@@ -9,6 +9,12 @@ using HDC = HDC__*;
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 using HGDIOBJ = void*;
+struct HFONT__;
+using HFONT = HFONT__*;
+using COLORREF = DWORD;  // 0x00BBGGRR
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) { return r | (g << 8) | (static_cast<DWORD>(b) << 16); }
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // Compression and colour-table usage.
 constexpr DWORD BI_RGB = 0;
@@ -109,3 +115,68 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 // may be source and destination, overlapping areas included. FALSE for an invalid DC, a DC
 // without an image, or another raster operation; TRUE otherwise, also when nothing remains.
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
+
+// Fonts (FreeType faces found through fontconfig) and text.
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE SHIFTJIS_CHARSET = 128;
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_BOLD = 700;
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+constexpr DWORD TRUETYPE_FONTTYPE = 4;
+constexpr int LF_FACESIZE = 32;
+
+struct LOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+
+struct TEXTMETRICA {
+    LONG tmHeight, tmAscent, tmDescent, tmInternalLeading, tmExternalLeading, tmAveCharWidth, tmMaxCharWidth,
+        tmWeight, tmOverhang, tmDigitizedAspectX, tmDigitizedAspectY;
+    BYTE tmFirstChar, tmLastChar, tmDefaultChar, tmBreakChar, tmItalic, tmUnderlined, tmStruckOut,
+        tmPitchAndFamily, tmCharSet;
+};
+
+using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD fontType, LPARAM lParam);
+
+// A font from its description. Only the height, the weight and the face name matter: the text
+// is always code page 932 whatever lfCharSet says, and every other field is ignored. A positive
+// height is the cell height: em = h x unitsPerEm / (winAscent + winDescent) and the cell's top is
+// the y that TextOutA gets; a negative height is the em itself; 0 means a 16-pixel cell. The face
+// name (CP932) goes through fontconfig with our own rules: "ＭＳ ゴシック" is IPAGothic, "ＭＳ 明朝"
+// IPAMincho, "ＭＳ Ｐゴシック" IPAPGothic, and any other name the best match covering Japanese.
+// A weight of 600 or more on a face that has no bold is emboldened. NULL when no face is found.
+HFONT CreateFontIndirectA(const LOGFONTA* font);
+// SelectObject (above) also takes a font into any DC and returns the font held before (a stock
+// font at first); DeleteObject frees a font that no DC holds.
+
+// The colour text is drawn in; returns the previous one (black at first), CLR_INVALID for an
+// invalid DC.
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+// TRANSPARENT or OPAQUE; returns the previous mode (OPAQUE at first), 0 for an invalid DC or
+// mode. Text never fills its background in either mode (the game draws transparently only).
+int SetBkMode(HDC hdc, int mode);
+// Draws `count` CP932 bytes at (x, y), the top-left of the first cell, in the text colour, ink
+// two-level (no anti-aliasing), clipped to the image; each character advances by its width.
+// FALSE for an invalid DC or a DC without an image.
+BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count);
+// The width of `count` CP932 bytes as TextOutA advances, and the cell height.
+BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size);
+// With a NULL family: "ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック" first, then every installed family
+// covering Japanese by its Japanese name (CP932, at most 31 bytes), each once, as TrueType faces
+// of SHIFTJIS_CHARSET. A named family is reported once when it resolves to a face. Stops when
+// `proc` returns 0 and returns its last result (1 when nothing was listed).
+int EnumFontFamiliesA(HDC hdc, const char* family, FONTENUMPROCA proc, LPARAM lParam);

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtk-3-dev
   libsdl2-dev libvorbis-dev libavcodec-dev libavutil-dev
   libpixman-1-dev
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   clang libclang-rt-14-dev
   xvfb xauth
 )

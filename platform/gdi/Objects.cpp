@@ -56,6 +56,11 @@ void ComposeScreen(Objects& t, PixelBuffer* out) {
 
 }  // namespace
 
+void ReleaseFont(Objects& t, DeviceContext& dc) {
+    if (auto font = t.fonts.find(dc.font); font != t.fonts.end()) --font->second.selections;
+    dc.font = 0;
+}
+
 HWND WindowOf(Objects& t, HDC dc) {
     auto it = t.dcs.find(IdOf(dc));
     return it == t.dcs.end() ? nullptr : it->second.window;
@@ -127,6 +132,11 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 BOOL DeleteObject(HGDIOBJ object) {
     Objects& t = Table();
     std::lock_guard guard(t.lock);
+    if (auto font = t.fonts.find(IdOf(object)); font != t.fonts.end()) {
+        if (font->second.selections || font->first == t.stockFont) return FALSE;
+        t.fonts.erase(font);
+        return TRUE;
+    }
     auto it = t.bitmaps.find(IdOf(object));
     if (it == t.bitmaps.end() || it->second.stock || it->second.selectedInto) return FALSE;
     std::free(it->second.memory);
@@ -144,6 +154,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     Objects& t = Table();
     std::lock_guard guard(t.lock);
     auto dc = t.dcs.find(IdOf(hdc));
+    if (auto font = t.fonts.find(IdOf(object)); font != t.fonts.end() && dc != t.dcs.end()) {
+        uintptr_t old = dc->second.font;
+        if (old == font->first) return object;
+        if (auto previous = t.fonts.find(old); previous != t.fonts.end()) --previous->second.selections;
+        ++font->second.selections;
+        dc->second.font = font->first;
+        return reinterpret_cast<HGDIOBJ>(old ? old : StockFontId(t));
+    }
     auto bm = t.bitmaps.find(IdOf(object));
     if (dc == t.dcs.end() || dc->second.window || dc->second.screen || bm == t.bitmaps.end()) return nullptr;
     uintptr_t old = dc->second.bitmap;
@@ -163,6 +181,7 @@ BOOL DeleteDC(HDC hdc) {
     if (dc == t.dcs.end() || dc->second.window || dc->second.screen) return FALSE;
     auto bm = t.bitmaps.find(dc->second.bitmap);
     if (bm != t.bitmaps.end()) bm->second.selectedInto = 0;
+    ReleaseFont(t, dc->second);
     t.dcs.erase(dc);
     return TRUE;
 }
@@ -185,6 +204,7 @@ int ReleaseDC(HWND, HDC hdc) {
     std::lock_guard guard(t.lock);
     auto dc = t.dcs.find(IdOf(hdc));
     if (dc == t.dcs.end() || (!dc->second.window && !dc->second.screen)) return 0;
+    ReleaseFont(t, dc->second);
     t.dcs.erase(dc);
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -20,16 +21,30 @@ struct Bitmap {
     uintptr_t selectedInto = 0;  // the DC holding it, 0 when free
 };
 
+struct FontFace;  // platform/gdi/FontFace.h
+
 struct DeviceContext {
     HWND window = nullptr;  // set for window DCs, which draw into the window's client image
     uintptr_t bitmap = 0;   // memory DCs: the selected bitmap
     bool screen = false;    // GetDC(NULL): the virtual screen, composed anew for every use
+    uintptr_t font = 0;     // 0: the stock font
+    COLORREF textColor = 0;
+    int bkMode = OPAQUE;
+};
+
+struct Font {
+    std::shared_ptr<FontFace> face;
+    int cellHeight = 0;
+    bool embolden = false;
+    int selections = 0;  // DCs holding it
 };
 
 struct Objects {
     std::mutex lock;
     std::map<uintptr_t, Bitmap> bitmaps;
     std::map<uintptr_t, DeviceContext> dcs;
+    std::map<uintptr_t, Font> fonts;
+    uintptr_t stockFont = 0;
     uintptr_t nextId = 0x2000;
     uintptr_t stockBitmap = 0;
     std::vector<uint32_t> screen;  // what the screen DC shows, 0x00RRGGBB
@@ -37,6 +52,13 @@ struct Objects {
 
 // The table; callers hold its lock while they use what they find in it.
 Objects& Table();
+
+// The id of the stock font (a 16-pixel cell of the best Japanese face), made on first use.
+uintptr_t StockFontId(Objects& t);
+// Lets go of the font a DC holds, before the DC is freed.
+void ReleaseFont(Objects& t, DeviceContext& dc);
+// The font a DC draws with (the stock font when it holds none); null when none can be found.
+const Font* FontOf(Objects& t, HDC dc);
 
 // The image a DC draws into (the client image for window DCs); false when there is none.
 bool ImageOf(Objects& t, HDC dc, PixelBuffer* out);

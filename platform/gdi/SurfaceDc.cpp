@@ -25,6 +25,7 @@ bool DeleteSurfaceDc(HDC handle) {
     auto bm = t.bitmaps.find(dc->second.bitmap);
     if (bm == t.bitmaps.end() || bm->second.memory || bm->second.stock) return false;
     t.bitmaps.erase(bm);
+    ReleaseFont(t, dc->second);
     t.dcs.erase(dc);
     return true;
 }

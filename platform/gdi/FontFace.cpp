@@ -1,0 +1,123 @@
+#include "platform/gdi/FontFace.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <map>
+#include <string_view>
+
+#include "platform/Cp932.h"
+
+namespace nuv::gdi {
+namespace {
+
+constexpr size_t kMaxGlyphs = 16384;  // then the cache starts again
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return library;
+}
+
+FT_Face Face(const FontFace& f) { return static_cast<FT_Face>(f.face); }
+
+uint32_t DecodeUtf8(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    if (s.empty()) return 0xFFFD;
+    if (p[0] < 0x80) return p[0];
+    if ((p[0] & 0xE0) == 0xC0 && s.size() >= 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    if ((p[0] & 0xF0) == 0xE0 && s.size() >= 3) return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    if ((p[0] & 0xF8) == 0xF0 && s.size() >= 4)
+        return ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    return 0xFFFD;
+}
+
+}  // namespace
+
+uint32_t CodePointOf(const char* bytes, int length) {
+    static std::unordered_map<uint32_t, uint32_t> known;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    const uint32_t code = length == 2 ? (b[0] << 8) | b[1] : b[0];
+    auto it = known.find(code);
+    if (it != known.end()) return it->second;
+    uint32_t cp = DecodeUtf8(Cp932ToUtf8(std::string_view(bytes, static_cast<size_t>(length))));
+    known.emplace(code, cp);
+    return cp;
+}
+
+FontFace::~FontFace() {
+    if (face) FT_Done_Face(Face(*this));
+}
+
+std::shared_ptr<FontFace> FontFace::Open(const FaceLocation& where) {
+    static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> opened;
+    auto key = std::make_pair(where.file, where.index);
+    if (auto it = opened.find(key); it != opened.end()) return it->second;
+    FT_Face face = nullptr;
+    if (!Library() || FT_New_Face(Library(), where.file.c_str(), where.index, &face) != 0) return nullptr;
+    auto f = std::make_shared<FontFace>();
+    f->face = face;
+    f->unitsPerEm = face->units_per_EM ? face->units_per_EM : 1000;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        f->winAscent = os2->usWinAscent;
+        f->winDescent = os2->usWinDescent;
+    } else if (face->ascender - face->descender > 0) {
+        f->winAscent = face->ascender;
+        f->winDescent = -face->descender;
+    }
+    opened[key] = f;
+    return f;
+}
+
+int FontFace::Ascent(int cellHeight) const {
+    return static_cast<int>(static_cast<int64_t>(cellHeight) * winAscent / (winAscent + winDescent));
+}
+
+int FontFace::CellForEm(int em) const {
+    return static_cast<int>(static_cast<int64_t>(em) * (winAscent + winDescent) / unitsPerEm);
+}
+
+const Glyph& FontFace::Render(int cellHeight, bool embolden, uint32_t codePoint) {
+    const uint64_t key = (static_cast<uint64_t>(cellHeight) << 33) | (static_cast<uint64_t>(embolden) << 32) | codePoint;
+    if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+    if (glyphs.size() >= kMaxGlyphs) glyphs.clear();
+    Glyph& g = glyphs[key];
+    FT_Face f = Face(*this);
+    // em = h x unitsPerEm / (winAscent + winDescent), in 26.6 pixels at 72 dpi.
+    const FT_F26Dot6 em = static_cast<FT_F26Dot6>(static_cast<int64_t>(cellHeight) * 64 * unitsPerEm /
+                                                   (winAscent + winDescent));
+    if (sizedFor != cellHeight) {
+        if (FT_Set_Char_Size(f, 0, em > 0 ? em : 1, 72, 72) != 0) return g;
+        sizedFor = cellHeight;
+    }
+    if (em <= 0) return g;
+    const FT_UInt index = FT_Get_Char_Index(f, codePoint);
+    if (FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return g;
+    FT_GlyphSlot slot = f->glyph;
+    FT_Pos extra = 0;
+    if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        extra = em / 24;
+        FT_Outline_Embolden(&slot->outline, extra);
+    }
+    g.advance = static_cast<int>((slot->advance.x + extra + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+    const FT_Bitmap& b = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(b.width);
+    g.height = static_cast<int>(b.rows);
+    g.ink.assign(static_cast<size_t>(g.width) * g.height, 0);
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
+        for (int x = 0; x < g.width; ++x) g.ink[static_cast<size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+    return g;
+}
+
+}  // namespace nuv::gdi
