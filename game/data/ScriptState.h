@@ -10,6 +10,7 @@
 #include "game/data/ScriptSoundSlot.h"
 #include "game/data/WindowSetting.h"
 #include "game/scene/FontRecord.h"
+#include "game/scene/ImageEntry.h"
 #include "game/scene/LayerState.h"
 #include "game/scene/MessageText.h"
 
@@ -52,7 +53,7 @@ struct ScriptState {
     uint8_t reserved71760[680];
     uint8_t reserved72440[44];
     char weatherMask[32];
-    uint8_t images[100][48];
+    ImageEntry images[100];
     uint32_t waitIcon;
     uint32_t sysLock;
     uint32_t syncStart;
