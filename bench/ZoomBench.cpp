@@ -17,7 +17,7 @@ constexpr int kWidth = 800, kHeight = 600;
 
 struct Screen {
     explicit Screen(uint32_t format) {
-        const int bytes = GeometryPixelBytes(format);
+        const int bytes = PixelBytes(format);
         memory.resize(static_cast<size_t>(kWidth) * bytes * (kHeight + 2));
         std::mt19937 rng(format);
         for (uint8_t& b : memory) b = static_cast<uint8_t>(rng());
@@ -28,7 +28,7 @@ struct Screen {
     }
     std::vector<uint8_t> memory;
     CAlphaPlane alpha;
-    GeometryView view;
+    PixelView view;
 };
 
 void BM_SmoothZoomBlt(benchmark::State& state) {

@@ -2,18 +2,18 @@
 // plain views to the loops.
 #include "engine/image/DIB.h"
 #include "engine/image/DirectDrawSurface.h"
-#include "engine/image/blit/GeometryView.h"
+#include "engine/image/blit/PixelView.h"
 #include "engine/image/blit/RotateZoom.h"
 #include "engine/image/blit/SmoothZoom.h"
 
 namespace {
 
-GeometryView DibView(CDIB& dib) {
+PixelView DibView(CDIB& dib) {
     return {dib.GetBits(), static_cast<int>(dib.GetStride()), dib.GetWidth(), dib.GetHeight(), 888};
 }
 
 // A locked surface in `format`: a source is read in the destination's layout.
-GeometryView SurfaceView(CDirectDrawSurface& s, uint8_t* bits, uint32_t format) {
+PixelView SurfaceView(CDirectDrawSurface& s, uint8_t* bits, uint32_t format) {
     return {bits, s.GetPitch(), s.GetWidth(), s.GetHeight(), format};
 }
 

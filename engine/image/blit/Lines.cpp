@@ -54,7 +54,7 @@ void Lighten565(uint8_t* p, int level) {
 }
 
 template <int N, void (*Lighten)(uint8_t*, int)>
-void Plot(const GeometryView& view, int x1, int y1, int x2, int y2, int level, const CAlphaPlane* holdBack) {
+void Plot(const PixelView& view, int x1, int y1, int x2, int y2, int level, const CAlphaPlane* holdBack) {
     const bool held = holdBack && holdBack->HasData();
     WalkLine(x1, y1, x2, y2, [&](int x, int y) {
         if (held && x < holdBack->GetWidth() && y < holdBack->GetHeight() && holdBack->GetRow(y)[x] != 0) return;
@@ -99,7 +99,7 @@ int ClipLineSegment(int* x1, int* y1, int* x2, int* y2, int left, int top, int r
     return ClipLineToEdge(c2, *x1, *y1, *x2, *y2, x2, y2, left, top, right, bottom) < 0 ? -1 : 1;
 }
 
-void DrawLineOnView(const GeometryView& view, int x1, int y1, int x2, int y2, uint8_t level,
+void DrawLineOnView(const PixelView& view, int x1, int y1, int x2, int y2, uint8_t level,
                     const CAlphaPlane* holdBack) {
     switch (view.format) {
     case 555: Plot<2, Lighten555>(view, x1, y1, x2, y2, level, holdBack); break;

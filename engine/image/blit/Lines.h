@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/image/AlphaPlane.h"
-#include "engine/image/blit/GeometryView.h"
+#include "engine/image/blit/PixelView.h"
 
 // Outcode bits of a point against an inclusive rectangle.
 constexpr int kOutLeft = 1, kOutRight = 2, kOutTop = 4, kOutBottom = 8;
@@ -49,5 +49,5 @@ void WalkLine(int x1, int y1, int x2, int y2, Plot plot) {
 
 // The surface line, already clipped to the view: each point lightened by `level` in the view's format
 // unless `holdBack` has a non-zero byte there. Null or empty `holdBack`: nothing is held back.
-void DrawLineOnView(const GeometryView& view, int x1, int y1, int x2, int y2, uint8_t level,
+void DrawLineOnView(const PixelView& view, int x1, int y1, int x2, int y2, uint8_t level,
                     const CAlphaPlane* holdBack);

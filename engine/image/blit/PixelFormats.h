@@ -7,32 +7,12 @@
 #include <cstring>
 
 #include "engine/image/BlendTables.h"
-
-struct PixelView {
-    uint8_t* bits = nullptr;
-    int pitch = 0;
-    int width = 0;
-    int height = 0;
-    uint32_t format = 0;
-
-    uint8_t* Row(int y) const { return bits + static_cast<intptr_t>(y) * pitch; }
-};
+#include "engine/image/blit/PixelView.h"
 
 // A clipped transfer: destination start, source start and the size both share.
 struct BlitRect {
     int dx = 0, dy = 0, sx = 0, sy = 0, width = 0, height = 0;
 };
-
-// Bytes per pixel of a format code; 0 for a code nothing draws into.
-inline int PixelBytes(uint32_t format) {
-    switch (format) {
-    case 555:
-    case 565: return 2;
-    case 888: return 3;
-    case 8888: return 4;
-    default: return 0;
-    }
-}
 
 inline uint16_t Load16(const uint8_t* p) {
     uint16_t v;

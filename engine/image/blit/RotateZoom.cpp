@@ -25,7 +25,7 @@ inline void CopyPixel(uint8_t* d, const uint8_t* s) {
 }
 
 template <int N>
-void RotateRows(const GeometryView& dst, const GeometryView& src, const RotateSteps& st) {
+void RotateRows(const PixelView& dst, const PixelView& src, const RotateSteps& st) {
     const uint64_t limitU = static_cast<uint64_t>(src.width) << 16;
     const uint64_t limitV = static_cast<uint64_t>(src.height) << 16;
     int64_t rowU = st.u0, rowV = st.v0;
@@ -60,7 +60,7 @@ struct Key8888 {
 };
 
 template <class Key>
-void KeyedRows(const KeyedPlan& p, const GeometryView& dst, const GeometryView& sheet, int sx, int sy, int sw, int sh,
+void KeyedRows(const KeyedPlan& p, const PixelView& dst, const PixelView& sheet, int sx, int sy, int sw, int sh,
                const CAlphaPlane* mask) {
     constexpr int N = Key::kBytes;
     // The cell, cut to the part of it that lies on the sheet, in 16.16.
@@ -116,7 +116,7 @@ bool ComputeRotateSteps(int cx, int cy, int64_t pivotX, int64_t pivotY, int angl
     return true;
 }
 
-void RunRotateZoom(const GeometryView& dst, const GeometryView& src, const RotateSteps& steps) {
+void RunRotateZoom(const PixelView& dst, const PixelView& src, const RotateSteps& steps) {
     if (!dst.bits || !src.bits) return;
     switch (dst.format) {
     case 555:
@@ -129,8 +129,8 @@ void RunRotateZoom(const GeometryView& dst, const GeometryView& src, const Rotat
 
 void RunRotateZoomPlane(CAlphaPlane& dst, const CAlphaPlane& src, const RotateSteps& steps) {
     if (!dst.HasData() || !src.HasData()) return;
-    GeometryView d{dst.GetData(), dst.GetWidth(), dst.GetWidth(), dst.GetHeight(), 0};
-    GeometryView s{src.GetData(), src.GetWidth(), src.GetWidth(), src.GetHeight(), 0};
+    PixelView d{dst.GetData(), dst.GetWidth(), dst.GetWidth(), dst.GetHeight(), 0};
+    PixelView s{src.GetData(), src.GetWidth(), src.GetWidth(), src.GetHeight(), 0};
     RotateRows<1>(d, s, steps);
 }
 
@@ -162,7 +162,7 @@ int PlanRotateZoomKeyed(int dstWidth, int dstHeight, int x, int y, int sw, int s
     return 0;
 }
 
-void RunRotateZoomKeyed(const KeyedPlan& plan, const GeometryView& dst, const GeometryView& sheet, int sx, int sy,
+void RunRotateZoomKeyed(const KeyedPlan& plan, const PixelView& dst, const PixelView& sheet, int sx, int sy,
                         int sw, int sh, const CAlphaPlane* mask) {
     if (!plan.draws || !dst.bits || !sheet.bits) return;
     switch (dst.format) {

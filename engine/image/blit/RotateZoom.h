@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/image/AlphaPlane.h"
-#include "engine/image/blit/GeometryView.h"
+#include "engine/image/blit/PixelView.h"
 
 // Source position (16.16) at destination (0, 0) and its change per destination column and row.
 // Kept in 64 bits so that small zooms cannot overflow.
@@ -24,7 +24,7 @@ bool ComputeRotateSteps(int cx, int cy, int64_t pivotX, int64_t pivotY, int angl
 
 // Every destination pixel whose position falls inside the source takes the source pixel there;
 // both views have the destination's format (another code copies nothing).
-void RunRotateZoom(const GeometryView& dst, const GeometryView& src, const RotateSteps& steps);
+void RunRotateZoom(const PixelView& dst, const PixelView& src, const RotateSteps& steps);
 // The same over bytes, for alpha planes.
 void RunRotateZoomPlane(CAlphaPlane& dst, const CAlphaPlane& src, const RotateSteps& steps);
 
@@ -42,5 +42,5 @@ int PlanRotateZoomKeyed(int dstWidth, int dstHeight, int x, int y, int sw, int s
 // Draws the cell (sx, sy, sw, sh) of `sheet` through the plan, skipping key-coloured pixels and,
 // with a mask, pixels under a mask byte of 255. Cell pixels outside the sheet are not read, and
 // destination pixels outside the mask are not held back.
-void RunRotateZoomKeyed(const KeyedPlan& plan, const GeometryView& dst, const GeometryView& sheet, int sx, int sy,
+void RunRotateZoomKeyed(const KeyedPlan& plan, const PixelView& dst, const PixelView& sheet, int sx, int sy,
                         int sw, int sh, const CAlphaPlane* mask);

@@ -99,7 +99,7 @@ struct Rule565 {
 // Right of the last column and below the last row the edge pixel is repeated, so nothing past
 // the picture is read.
 template <class Rule>
-void ZoomRows(const SmoothZoomPlan& p, const GeometryView& dst, CAlphaPlane& dstAlpha, const GeometryView& src,
+void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlpha, const PixelView& src,
               const CAlphaPlane& srcAlpha) {
     constexpr int B = Rule::kBytes;
     std::vector<int> col0(p.width), col1(p.width), colFx(p.width);
@@ -175,8 +175,8 @@ int PlanSmoothZoom(int dstWidth, int dstHeight, int srcWidth, int srcHeight, int
     return 0;
 }
 
-void RunSmoothZoom(const SmoothZoomPlan& plan, const GeometryView& dst, CAlphaPlane& dstAlpha,
-                   const GeometryView& src, const CAlphaPlane& srcAlpha) {
+void RunSmoothZoom(const SmoothZoomPlan& plan, const PixelView& dst, CAlphaPlane& dstAlpha,
+                   const PixelView& src, const CAlphaPlane& srcAlpha) {
     switch (dst.format) {
     case 888: ZoomRows<ByteRule<3>>(plan, dst, dstAlpha, src, srcAlpha); break;
     case 8888: ZoomRows<ByteRule<4>>(plan, dst, dstAlpha, src, srcAlpha); break;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/image/AlphaPlane.h"
-#include "engine/image/blit/GeometryView.h"
+#include "engine/image/blit/PixelView.h"
 
 // One interpolated byte: out = M(M(s00, 255-fx) + M(s10, fx), 255-fy) + M(M(s01, ...), fy) with
 // M(c, w) = weightTable[(w << 8) | c].
@@ -27,5 +27,5 @@ int PlanSmoothZoom(int dstWidth, int dstHeight, int srcWidth, int srcHeight, int
 
 // Draws a planned zoom; both views have the destination's format (another code draws nothing).
 // The alpha planes must cover their pictures.
-void RunSmoothZoom(const SmoothZoomPlan& plan, const GeometryView& dst, CAlphaPlane& dstAlpha,
-                   const GeometryView& src, const CAlphaPlane& srcAlpha);
+void RunSmoothZoom(const SmoothZoomPlan& plan, const PixelView& dst, CAlphaPlane& dstAlpha,
+                   const PixelView& src, const CAlphaPlane& srcAlpha);

@@ -10,7 +10,7 @@
 
 #include "engine/image/AlphaPlane.h"
 #include "engine/image/BlendTables.h"
-#include "engine/image/blit/GeometryView.h"
+#include "engine/image/blit/PixelView.h"
 #include "engine/math/EffectTable.h"
 
 inline constexpr uint32_t kFormats[] = {555, 565, 888, 8888};
@@ -18,12 +18,12 @@ inline constexpr uint32_t kFormats[] = {555, 565, 888, 8888};
 // Rows a few bytes longer than the pixels, so that loops must use the pitch; two spare rows.
 struct Picture {
     Picture(uint32_t f, int w, int h) : format(f), width(w), height(h) {
-        bytes = GeometryPixelBytes(f);
+        bytes = PixelBytes(f);
         pitch = w * bytes + 3;
         memory.assign(static_cast<size_t>(pitch) * (h + 2), 0);
         alpha.Create(w, h);
     }
-    GeometryView View() { return {memory.data(), pitch, width, height, format}; }
+    PixelView View() { return {memory.data(), pitch, width, height, format}; }
     uint8_t* At(int x, int y) { return memory.data() + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bytes; }
     uint32_t Get(int x, int y) {
         uint32_t v = 0;
