@@ -180,3 +180,11 @@ BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size);
 // of SHIFTJIS_CHARSET. A named family is reported once when it resolves to a face. Stops when
 // `proc` returns 0 and returns its last result (1 when nothing was listed).
 int EnumFontFamiliesA(HDC hdc, const char* family, FONTENUMPROCA proc, LPARAM lParam);
+
+// Scales the source rectangle (srcX, srcY, srcWidth, srcHeight) onto the destination rectangle with
+// SRCCOPY, nearest pixel: destination pixel i takes source pixel srcX + i * srcWidth / width (and the
+// same for rows), so results repeat exactly. Pixels whose source or destination lies outside its
+// image are skipped. FALSE for an invalid DC, another raster operation or an extent that is not
+// positive; TRUE otherwise.
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
+                int srcHeight, DWORD rop);

@@ -103,6 +103,9 @@ public:
     int BrightCopy(CDIB* source, uint8_t value);
     int Noise(int x, int y, int w, int h);
     int AddStretchBlt(int x, int y, int w, int h, CDIB* source);
+    // The GDI stretch copy of the source rectangle onto the destination rectangle (nearest pixel,
+    // no alpha); non-zero on success.
+    int StretchBlt(int dx, int dy, int dw, int dh, CDIB* source, int sx, int sy, int sw, int sh);
     int ScreenBlt(int dx, int dy, int w, int h, CDIB* source, int sx, int sy);
     // The whole surface through GDI when the sizes agree: 0, else 1.
     int CopyFromSurface(CDirectDrawSurface* surface);
