@@ -12,6 +12,8 @@
 class CScriptSource;
 struct ScriptState;
 
+class CArchive;
+
 class CGameData {
 public:
     static constexpr size_t kSaveHeaderBlock = 37212;  // header and picture of a save file
@@ -29,6 +31,15 @@ public:
     const SystemData& GetSystemData() const { return m_system; }
     CVariableTable& GetVariables() { return m_variables; }
     const CVariableTable& GetVariables() const { return m_variables; }
+
+    // sys\kidoku.dat under `baseFolder` (a Windows path ending in a backslash): read whole, or built
+    // from the Script archive when missing. True when a table stands afterwards.
+    bool LoadReadFlags(const char* baseFolder, CArchive* scripts);
+    // One record per archive entry in directory order, one flag byte per <KW> page; written out.
+    bool CreateReadFlags(const char* baseFolder, CArchive* scripts);
+    bool SaveReadFlags(const char* baseFolder) const;
+    // The <KW> tags of an entry; 0 for ".csv" entries.
+    static uint32_t CountKwTags(CArchive* scripts, const char* name);
 
     // The read-flag table as kidoku.dat holds it, records already unscrambled.
     void SetReadFlagTable(std::vector<uint8_t> table) { m_readFlags = std::move(table); }
