@@ -8,8 +8,11 @@
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
+#include "game/scene/MesWinDraw.h"
+#include "game/scene/GameMain.h"
 #include "game/script/NameTable.h"
 #include "game/script/Script.h"
+#include "game/text/FontDraw.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/Kernel.h"
@@ -18,6 +21,10 @@
 #include "platform/Time.h"
 #include "platform/Window.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/effects/CircleEffect.h"
+#include "screens/effects/Cross2Effect.h"
+#include "screens/effects/CrossEffect.h"
+#include "screens/effects/WaipEffect.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
 
@@ -59,9 +66,18 @@ bool CanOpenForReading(const std::string& path) {
 
 CGameApp::CGameApp() {
     // Every long-lived object is made here, in this order, and kept for the whole run.
+    m_gameMain = new CGameMain(nullptr, nullptr);
+    m_fontDraw = new CFontDraw;
     m_script = new CScript;
+    m_mesWinDraw = new CMesWinDraw;
+    m_waipEffect = new CWaipEffect;
+    m_circleEffect = new CCircleEffect;
+    m_crossEffect1 = new CCrossEffect;
+    m_crossEffect2 = new CCrossEffect;
+    m_cross2Effect = new CCross2Effect;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
+    m_gameMain->SetSources(m_script, m_pictArchive);
     m_bgmArchive = new CArchive;
     m_seArchive = new CArchive;
     m_voiceArchive = new CArchive;
@@ -73,10 +89,21 @@ CGameApp::CGameApp() {
 }
 
 CGameApp::~CGameApp() {
+    // No frame runs any more: unlink every task first, so that no list still points at an object
+    // deleted below (a sound channel's destructor looks itself up in the list).
+    GetTaskList()->RemoveAll();
     // Not the reverse of the construction: this is the order the objects let go of each other.
     delete m_work1;
     delete m_work2;
+    delete m_gameMain;
+    delete m_fontDraw;
     delete m_script;
+    delete m_mesWinDraw;
+    delete m_waipEffect;
+    delete m_circleEffect;
+    delete m_crossEffect2;
+    delete m_crossEffect1;
+    delete m_cross2Effect;
     delete m_scriptArchive;
     delete m_pictArchive;
     delete m_bgmArchive;
@@ -240,21 +267,30 @@ void CGameApp::ReadSettingsFile() {
 
 int CGameApp::Run() {
     GetSize(&m_screenWidth, &m_screenHeight);
+    m_script->SetBasePath(1);
     if (!OpenArchives()) return 0;
     m_effectRunning = 0;
+    m_script->GetGameData().AllocSaveBuffers();
 
     if (HMENU menu = LoadMenuA(g_hInstance, MAKEINTRESOURCEA(kMenuBar))) GetWindow()->SetMenu(menu);
     m_cursor = LoadCursorA(nullptr, IDC_ARROW);
     SetCursor(m_cursor);
 
+    if (!m_script->GetGameData().LoadReadFlags(m_installPath.c_str(), m_scriptArchive))
+        MessageBoxA(GetWindow()->GetHandle(), "既読が初期化されていません", "ERROR", MB_OK);
+
     // The display presents last in every frame.
     GetTaskList()->Reap();
     GetTaskList()->Add(GetDraw(), 0xFFFFFFFE);
+    m_fontDraw->Init();
 
     ReadSettingsFile();
     m_work1->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     m_work2->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     ForceForeground(GetWindow()->GetHandle());
+    // No title screen yet: the story starts at once.
+    m_gameMain->StartScript("main.txt");
+    m_gameMain->Start();
 
     while (PumpMessage()) {
         CTaskList* tasks = GetTaskList();
@@ -295,11 +331,14 @@ uint32_t CGameApp::Quit() {
 
 uint32_t CGameApp::Shutdown() {
     if (GetDraw()->IsFullScreen()) GetDraw()->SetFullscreen(0);
+    m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
+    m_script->GetGameData().FreeSaveBuffers();
     if (m_instanceMutex) {
         ReleaseMutex(m_instanceMutex);
         CloseHandle(m_instanceMutex);
         m_instanceMutex = nullptr;
     }
+    m_gameMain->Stop();
     return 1;
 }
 

@@ -11,7 +11,14 @@
 
 class CArchive;
 class CConfirmDialog;
+class CCircleEffect;
+class CCross2Effect;
+class CCrossEffect;
+class CWaipEffect;
 class CDirectDrawSurface;
+class CGameMain;
+class CFontDraw;
+class CMesWinDraw;
 class CNameTable;
 class CScript;
 
@@ -68,6 +75,15 @@ public:
     CArchive* GetSeArchive() { return m_seArchive; }
     CArchive* GetVoiceArchive() { return m_voiceArchive; }
     CScript* GetScript() { return m_script; }
+    CGameMain* GetGameMain() { return m_gameMain; }
+    // The long-lived transitions; cross-fade 1 serves the galleries and the quit confirmation,
+    // 2 the story and everything else.
+    CWaipEffect* GetWaipEffect() { return m_waipEffect; }
+    CCircleEffect* GetCircleEffect() { return m_circleEffect; }
+    CCrossEffect* GetCrossEffect(int n) { return n == 1 ? m_crossEffect1 : m_crossEffect2; }
+    CCross2Effect* GetCross2Effect() { return m_cross2Effect; }
+    CFontDraw* GetFontDraw() { return m_fontDraw; }
+    CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     // The screens' two 800 x 600 scratch surfaces (1 and 2).
     CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
@@ -90,7 +106,15 @@ private:
     HCURSOR m_cursor = nullptr;
     uint32_t m_effectRunning = 0;
 
+    CFontDraw* m_fontDraw = nullptr;
+    CGameMain* m_gameMain = nullptr;
     CScript* m_script = nullptr;
+    CWaipEffect* m_waipEffect = nullptr;
+    CCircleEffect* m_circleEffect = nullptr;
+    CCrossEffect* m_crossEffect1 = nullptr;
+    CCrossEffect* m_crossEffect2 = nullptr;
+    CCross2Effect* m_cross2Effect = nullptr;
+    CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
 
     uint32_t m_screenWidth = 0;

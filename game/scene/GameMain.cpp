@@ -2,10 +2,195 @@
 
 #include <cstring>
 
-CGameMain::CGameMain(CScript* script, CArchive* pictArchive) : m_script(script), m_pictArchive(pictArchive) {}
+#include "game/app/GameApp.h"
+#include "game/data/ScriptState.h"
+#include "game/scene/LayerOrder.h"
+#include "game/script/Script.h"
+
+namespace {
+
+constexpr int32_t kWindowW = 800, kWindowH = 200;
+constexpr int32_t kTextX = 46, kTextY = 432;
+
+void ClearRecord(LayerRecord& r) {
+    std::memset(&r, 0, sizeof r);
+    r.image = -1;
+}
+
+// A pool-table entry that RestoreDisplay turns into a solid picture.
+void SetSolidEntry(ImageEntry& e, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b) {
+    std::memset(&e, 0, sizeof e);
+    e.refCount = 1;
+    std::strncpy(e.name, CImagePool::kSolidName, sizeof e.name - 1);
+    e.red = r;
+    e.green = g;
+    e.blue = b;
+    e.width = w;
+    e.height = h;
+}
+
+}  // namespace
+
+bool CGameMain::TimerRecord::RunOut(uint32_t now) {
+    if (!active || now - start <= duration) return false;
+    Clear();
+    return true;
+}
+
+CGameMain::CGameMain(CScript* script, CArchive* pictArchive) : m_script(script), m_pictArchive(pictArchive) {
+    SetName("CGameMain::EventProc");
+    SetHandler(0, &CGameMain::Draw);
+    SetHandler(1, &CGameMain::Update);
+}
+
+CGameMain::~CGameMain() = default;
 
 CDirectDrawSurface* CGameMain::GetSceneSurface(int32_t n) {
     return n == 0 || n == 1 ? &m_sceneSurfaces[n] : nullptr;
+}
+
+ScriptState& CGameMain::State() { return *m_script->GetGameData().GetState(); }
+
+CDirectDrawSurface* CGameMain::BackSurface() { return g_pApp ? GameApp()->GetDraw()->GetSecondarySurface() : nullptr; }
+
+uint32_t CGameMain::IsActiveTask() const { return g_pApp && GameApp()->GetTaskList()->Contains(this) ? 1 : 0; }
+
+void CGameMain::Start() {
+    if (!g_pApp) return;
+    GameApp()->GetWindow()->GetReceiverList()->Add(this, CEventReceiver::kKindGame);
+    SetKill(0);
+    SetRemoved(0);
+    GameApp()->GetTaskList()->Add(this, kTaskPriority);
+    m_waitLink.SetStopped(0);
+    m_taskState = kRunning;
+    GameApp()->GetDraw()->SetFrameRate(30);
+    // The message-window drawer starts here once it exists.
+}
+
+void CGameMain::Stop() {
+    SetRemoved(1);
+    SetKill(1);
+    m_waitLink.SetStopped(1);
+    m_taskState = kStopped;
+    if (m_script) m_script->StopAllSounds();
+    ResetState();
+}
+
+void CGameMain::ResetState() {
+    for (CDirectDrawSurface* s : {&m_sceneSurfaces[0], &m_sceneSurfaces[1], &m_newScene, &m_oldScene, &m_workSurface})
+        s->Release();
+    m_imagePool.FreeAll();
+    m_fullRedraw = m_advanceRequest = m_pageWait = m_titleRequest = m_returnToTitle = m_windowsRedraw = 0;
+    m_taskState = kRunning;
+    m_queuedCommand = m_commandPending = 0;
+    m_waitTimer.Clear();
+    m_autoTimer.Clear();
+    m_pendingWait = 0;
+    m_choiceIndex = -1;
+    StopAutoOrSkipQuiet();
+}
+
+void CGameMain::StartScript(const char* file) {
+    ScriptState& state = State();
+    m_script->ResetState(state);
+    m_script->LoadScriptFile(state, file);
+    state.systemIcon = 0;
+    state.choiceMode = 0;
+    ResetState();
+    m_reveal = {};
+
+    const SystemData& settings = m_script->GetGameData().GetSystemData();
+    for (int32_t w = 0; w < ScriptState::kWindows; ++w) {
+        LayerRecord& back = state.windowRecords[w];
+        LayerRecord& text = state.windowRecords[w + 3];
+        ClearRecord(back);
+        ClearRecord(text);
+        text.image = w + 3;
+        text.kind = 2;
+        text.x = kTextX;
+        text.y = kTextY;
+        text.visible = text.used = w == 0 ? 1 : 0;
+        SetSolidEntry(state.images[w + 3], kWindowW, kWindowH, 0, 0, 0);
+        back.image = w;
+        back.kind = 2;
+        back.used = 1;
+        back.visible = 0;
+        back.y = 400;
+        SetSolidEntry(state.images[w], kWindowW, kWindowH, static_cast<uint8_t>(settings.windowColour[0]),
+                      static_cast<uint8_t>(settings.windowColour[1]), static_cast<uint8_t>(settings.windowColour[2]));
+    }
+    state.currentLayers.layers[0].image = 6;
+    state.nextLayers.layers[0].image = 7;
+    SetSolidEntry(state.images[6], kSceneWidth, kSceneHeight, 0, 0, 0);
+    SetSolidEntry(state.images[7], kSceneWidth, kSceneHeight, 0, 0, 0);
+    LayerRecord& bar = state.windowRecords[6];
+    bar.image = 9;
+    bar.used = 1;
+    bar.kind = 2;
+    SetSolidEntry(state.images[9], 680, 28, 255, 255, 255);
+    LayerRecord& chip = state.windowRecords[7];
+    ClearRecord(chip);
+    chip.image = 10;
+    chip.visible = chip.used = 1;
+    chip.kind = 2;
+    chip.x = 24;
+    chip.y = 410;
+    SetSolidEntry(state.images[10], 56, 32, 0, 0, 0);
+
+    RestoreDisplay();
+    ComposeLayers(&m_sceneSurfaces[0], state.currentLayers);
+    ComposeLayers(&m_sceneSurfaces[1], state.nextLayers);
+    m_pageWait = 0;
+}
+
+void CGameMain::RestoreDisplay() {
+    // The pool's pictures from the state's table, as after a load; the layer edits of a load
+    // (tints, parts, weather) come with the save screens.
+    ScriptState& state = State();
+    for (CDirectDrawSurface* s : {&m_sceneSurfaces[0], &m_sceneSurfaces[1], &m_newScene, &m_oldScene, &m_workSurface})
+        if (s->GetWidth() != kSceneWidth) s->Create(kSceneWidth, kSceneHeight, CDirectDrawSurface::kSystemMemory);
+    m_imagePool.FreeAll();
+    for (int32_t n = 0; n < CImagePool::kSlots; ++n) {
+        const ImageEntry& e = state.images[n];
+        if (e.refCount <= 0) continue;
+        if (std::strcmp(e.name, CImagePool::kSolidName) == 0)
+            m_imagePool.CreateSolid(n, e.refCount, e.width, e.height, e.red, e.green, e.blue);
+        else
+            m_imagePool.Load(n, e.refCount, e.name, m_pictArchive);
+    }
+    SortLayerOrder(state.currentLayers);
+    SortLayerOrder(state.nextLayers);
+    SortWindowOrder(state);
+    m_windowsRedraw = 1;
+}
+
+void CGameMain::QueueSystemCommand(int32_t n) {
+    m_queuedCommand = n;
+    m_commandPending = n != 0 ? 1 : 0;
+}
+
+bool CGameMain::AutoMode() const { return m_script && m_script->GetGameData().GetSystemData().autoMode != 0; }
+
+int32_t CGameMain::StopAutoOrSkipQuiet() {
+    if (AutoMode()) {
+        m_script->GetGameData().GetSystemData().autoMode = 0;
+        m_autoTimer.Clear();
+        return 0;
+    }
+    return StopSkip();
+}
+
+int32_t CGameMain::StopAutoOrSkip() {
+    // The menu's checks follow the modes once the menu commands reach this task.
+    return StopAutoOrSkipQuiet();
+}
+
+int32_t CGameMain::StopSkip() {
+    if (!m_skip) return 1;
+    if (g_pApp) GameApp()->GetDraw()->SetFrameRate(30);
+    m_skip = 0;
+    if (m_script) m_script->SetSkipMode(0);
+    return 0;
 }
 
 int32_t CGameMain::LoadLayerImage(LayerRecord& record, const char* name, CArchive* archive, int32_t force100) {

@@ -1,27 +1,109 @@
-// The task that plays the story. For now it holds what the scene composition needs: the two
-// composed scene surfaces, the image pool and the windows-redraw flag; the layer states
-// themselves live in the script state and are handed in.
+// The task that plays the story: each frame it turns the player's input into requests, keeps
+// the page, auto, skip and timed-wait timers, reveals the page's text and steps the script; its
+// drawing phase puts the composed scene on the back surface. The layer states live in the script
+// state; the task owns the composed scene surfaces and the image pool.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/image/DirectDrawSurface.h"
+#include "engine/task/Task.h"
+#include "engine/task/WaitLink.h"
+#include "engine/window/EventReceiver.h"
 #include "game/scene/ImagePool.h"
 #include "game/scene/LayerState.h"
+#include "game/scene/MessageText.h"
 
 class CArchive;
 class CScript;
+struct ScriptState;
 
-class CGameMain {
+class CGameMain : public CTask, public CEventReceiver {
 public:
     static constexpr int32_t kSceneWidth = 800;
     static constexpr int32_t kSceneHeight = 600;
+    static constexpr uint32_t kTaskPriority = 0x80000000;
+    // Lines one frame may run before StepScript yields (a label that jumps to itself).
+    static constexpr int32_t kMaxLinesPerFrame = 10000;
 
-    // The script answers the highlight table; pictures come from the picture archive (null:
-    // loose files of the application directory).
+    enum TaskState : int32_t { kRunning = 0, kStopped = 1, kWindowFade = 4 };
+
+    // Active, start and duration in ms; run out once more than the duration has gone by.
+    struct TimerRecord {
+        uint32_t active = 0;
+        uint32_t start = 0;
+        uint32_t duration = 0;
+        void Start(uint32_t now, uint32_t ms) {
+            active = 1;
+            start = now;
+            duration = ms;
+        }
+        void Clear() { active = start = duration = 0; }
+        // Clears the record when it has run out.
+        bool RunOut(uint32_t now);
+    };
+    struct GlyphEntry {
+        uint32_t visible;
+        uint32_t done;
+        int32_t x, y, width, height;  // the glyph's cell grown by 2
+        double level;
+    };
+    // Sized for a whole page (the record used to stop 5 glyphs short of it).
+    struct TextRevealRecord {
+        uint32_t lastStart;
+        uint32_t interval;
+        int32_t next;
+        int32_t count;
+        GlyphEntry glyphs[MessageText::kMaxChars];
+    };
+
+    // The script answers the highlight table and runs the story; pictures come from the picture
+    // archive (null: loose files of the application directory).
     CGameMain(CScript* script, CArchive* pictArchive);
+    ~CGameMain() override;
+    // The application makes this task before the script and the archives exist.
+    void SetSources(CScript* script, CArchive* pictArchive) {
+        m_script = script;
+        m_pictArchive = pictArchive;
+    }
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
+
+    void Start();
+    void Stop();
+    void StartScript(const char* file);
+    void ResetState();
+    // The pool's pictures from the state's table, the surfaces and the draw orders.
+    void RestoreDisplay();
+    // Runs script lines until one makes the task wait or show something.
+    void StepScript();
+    uint32_t Draw();
+    uint32_t Update();
+    LRESULT EventProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The display side of the command the script has just parsed; 1.
+    int32_t ExecCommand(ScriptState& state);
+
+    void QueueSystemCommand(int32_t n);
+    void RunSystemCommand();
+    // 0 when auto or skip mode was on and is now off, 1 when neither was on.
+    int32_t StopAutoOrSkip();
+    int32_t StopAutoOrSkipQuiet();
+    int32_t StopSkip();
+    int32_t GetState() const { return m_taskState; }
+    uint32_t IsActiveTask() const;
+    CWaitLink* GetWaitLink() { return &m_waitLink; }
+
+    // What tests and the other screens read.
+    int32_t IsPageWaiting() const { return m_pageWait; }
+    int32_t GetRevealMode() const { return m_revealMode; }
+    int32_t GetSkip() const { return m_skip; }
+    int32_t GetQueuedCommand() const { return m_queuedCommand; }
+    int32_t IsCommandPending() const { return m_commandPending; }
+    int32_t GetTitleRequest() const { return m_titleRequest; }
+    const TimerRecord& GetWaitTimer() const { return m_waitTimer; }
+    const TimerRecord& GetAutoTimer() const { return m_autoTimer; }
+    const TextRevealRecord& GetReveal() const { return m_reveal; }
+    CDirectDrawSurface* GetWorkSurface() { return &m_workSurface; }
 
     CImagePool& GetImagePool() { return m_imagePool; }
     // 0 the current scene, 1 the next scene; null otherwise.
@@ -51,9 +133,51 @@ private:
     CDirectDrawSurface* LayerPicture(const LayerRecord& record);
     void VeilHighlight(CDirectDrawSurface* target, const char* file, int32_t x, int32_t y, int32_t w, int32_t h);
 
+    ScriptState& State();
+    CDirectDrawSurface* BackSurface();
+    bool AutoMode() const;
+    bool VoicePlaying();
+    bool CurrentTextHasImage();
+    // The page of the current window is shown from the last reveal's glyph count on.
+    void BeginReveal(int32_t code);
+    void AdvanceReveal(uint32_t now);
+    void ShowWholePage();
+    void AfterStep(int32_t code);
+    void AdvanceRequest();
+    void DrawWindows(CDirectDrawSurface* target);
+    void KeyUp(WPARAM key);
+    void ExecLayer(ScriptState& state, const char* name);
+    void ExecUpDate(ScriptState& state);
+    void MarkPictureSeen(const char* file);
+
+    CWaitLink m_waitLink;
+    int32_t m_fullRedraw = 0;
     CScript* m_script;
     CArchive* m_pictArchive;
     CDirectDrawSurface m_sceneSurfaces[2];
+    CDirectDrawSurface m_newScene;
+    CDirectDrawSurface m_oldScene;
+    CDirectDrawSurface m_workSurface;
     CImagePool m_imagePool;
+    int32_t m_titleRequest = 0;
     int32_t m_windowsRedraw = 0;
+    int32_t m_taskState = kStopped;
+    int32_t m_pageWait = 0;
+    int32_t m_advanceRequest = 0;
+    int32_t m_hideRequest = 0;
+    int32_t m_revealMode = -1;
+    int32_t m_choiceIndex = -1;
+    int32_t m_backlogRequest = 0;
+    int32_t m_queuedCommand = 0;
+    int32_t m_commandPending = 0;
+    int32_t m_skip = 0;
+    TimerRecord m_waitTimer;
+    TimerRecord m_autoTimer;
+    uint32_t m_pendingWait = 0;
+    TextRevealRecord m_reveal = {};
+    int32_t m_returnToTitle = 0;
+    int32_t m_cursorKey = 0;
+    int32_t m_speakerPause = 0;
+    int32_t m_sceneMode = 0;
+    int32_t m_buttonDown = 0;
 };

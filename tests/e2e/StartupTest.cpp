@@ -207,7 +207,8 @@ TEST_F(ProgramRun, FramesRunAndTheBackSurfaceIsPresented) {
                                         static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8; };
     EXPECT_EQ(le32(18), 800u);
     EXPECT_EQ(le32(22), 600u);
-    EXPECT_EQ(bmp.find_first_not_of('\0', 54), std::string::npos);  // black
+    // The story's first background (a dusk gradient), not black.
+    EXPECT_NE(bmp.find_first_not_of('\0', 54), std::string::npos);
 }
 
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }

@@ -1,0 +1,100 @@
+#include "game/scene/DrawTextLayout.h"
+
+#include <algorithm>
+
+#include "game/app/GameApp.h"
+#include "game/data/SystemData.h"
+#include "game/script/Script.h"
+#include "game/text/FontDraw.h"
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+
+Colour PageColour(const MessageText& text, const SystemData& sys, uint32_t pageRead, int32_t permission) {
+    Colour c{255, 255, 255};
+    const int32_t speaker = text.speakerIndex;
+    if (speaker >= 0 && speaker < SystemData::kCharacters && sys.speakerColours == 1) {
+        const uint32_t ref = sys.characterColours[speaker];
+        c = {static_cast<int>(ref & 0xFF), static_cast<int>(ref >> 8 & 0xFF), static_cast<int>(ref >> 16 & 0xFF)};
+    }
+    if (pageRead == 1 && sys.readColourOn == 1 && permission == 1)
+        c = {sys.readColour[0], sys.readColour[1], sys.readColour[2]};
+    return c;
+}
+
+void DrawOne(CFontDraw& font, CDirectDrawSurface* target, const char* s, int x, int y, int w, int h, int look,
+             Colour c, const char* face) {
+    font.SetMode(look);
+    font.SetColor(c.r, c.g, c.b);
+    font.SetSize(w, h);
+    font.SetPos(x, y);
+    font.SetFaceName(face);
+    font.DrawText(target, s);
+}
+
+void DrawIcon(CDirectDrawSurface* target, const CIconList& icons, CArchive* archive, const MessageChar& ch, int x,
+              int y) {
+    char file[32] = {};
+    if (!icons.GetFile(ch.iconIndex, file) || !file[0]) return;
+    CDirectDrawSurface picture;
+    if (picture.Load(file, archive) == 0 && picture.GetWidth() > 0)
+        target->SmoothZoomBlt(x, y, &picture, ch.width * 1024 / 25);
+    picture.Release();
+}
+
+}  // namespace
+
+TextLayoutContext AppTextLayoutContext() {
+    TextLayoutContext c;
+    if (CGameApp* app = GameApp()) {
+        c.font = app->GetFontDraw();
+        c.script = app->GetScript();
+        c.pictArchive = app->GetPictArchive();
+    }
+    return c;
+}
+
+int32_t DrawTextLayout(CDirectDrawSurface* target, const MessageText& text, int32_t xOffset, int32_t yOffset,
+                       int32_t readPermission) {
+    return DrawTextLayout(target, text, xOffset, yOffset, readPermission, AppTextLayoutContext());
+}
+
+int32_t DrawTextLayout(CDirectDrawSurface* target, const MessageText& text, int32_t xOffset, int32_t yOffset,
+                       int32_t readPermission, const TextLayoutContext& context) {
+    if (!target || !context.font || !context.script) return 0;
+    CFontDraw& font = *context.font;
+    CGameData& data = context.script->GetGameData();
+    const SystemData& sys = data.GetSystemData();
+    const int32_t width = target->GetWidth(), height = target->GetHeight();
+    font.SetWeight(sys.bold ? 10 : 0);
+    const Colour colour = PageColour(text, sys, data.GetPageRead(), readPermission);
+    const int look = sys.antialias ? (sys.outline ? 4 : 2) : (sys.outline ? 3 : 0);
+    const int shadowLook = sys.antialias ? 2 : 0;
+    // A face name without its NUL inside the record is cut at the record's end.
+    char face[sizeof sys.fontFace + 1] = {};
+    for (size_t i = 0; i < sizeof sys.fontFace && sys.fontFace[i]; ++i) face[i] = sys.fontFace[i];
+
+    const int32_t count = text.charCount < 0 ? 0 : std::min(text.charCount, MessageText::kMaxChars);
+    for (int32_t i = 0; i < count; ++i) {
+        const MessageChar& ch = text.chars[i];
+        const int x = ch.x + xOffset, y = ch.y + yOffset;
+        if (x + ch.width >= width || y + ch.height >= height || ch.text[0] == '\n') continue;
+        if (ch.isIcon) {
+            DrawIcon(target, context.script->GetIconList(), context.pictArchive, ch, x, y);
+            continue;
+        }
+        char s[4] = {ch.text[0], ch.text[1], ch.text[2], '\0'};
+        if (sys.shadow) DrawOne(font, target, s, x + 2, y + 2, ch.width, ch.height, shadowLook, {0, 0, 0}, face);
+        DrawOne(font, target, s, x, y, ch.width, ch.height, look, colour, face);
+    }
+    const int32_t rubies = text.rubyGlyphCount < 0 ? 0 : std::min(text.rubyGlyphCount, MessageText::kMaxRubyGlyphs);
+    for (int32_t i = 0; i < rubies; ++i) {
+        const RubyGlyph& g = text.GlyphAt(i);
+        char s[5] = {g.glyph[0], g.glyph[1], g.glyph[2], g.glyph[3], '\0'};
+        DrawOne(font, target, s, g.x + xOffset, g.y + yOffset, g.width, g.height, look, {255, 255, 255}, face);
+    }
+    return 1;
+}

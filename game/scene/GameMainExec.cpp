@@ -1,0 +1,137 @@
+// The display side of the script's commands: layer edits of the next scene, the scene commit,
+// the timed wait. Commands whose screens and effects are not built yet are accepted unchanged.
+#include <cstring>
+#include <strings.h>
+
+#include "engine/file/Archive.h"
+#include "game/app/GameApp.h"
+#include "game/data/ScriptState.h"
+#include "game/scene/GameMain.h"
+#include "game/script/Script.h"
+
+namespace {
+
+bool Is(const char* text, const char* keyword) { return strcasecmp(text, keyword) == 0; }
+
+// Arguments count from 1 after the command name; the script keeps them from 0.
+const char* Argument(const CScript* script, int32_t k) { return script->GetArgument(k - 1); }
+
+void ClearParts(PartsRecord& parts) { std::memset(&parts, 0, sizeof parts); }
+
+}  // namespace
+
+int32_t CGameMain::ExecCommand(ScriptState& state) {
+    const char* name = m_script->GetCommandName();
+    if (Is(name, "UpDate")) {
+        ExecUpDate(state);
+    } else if (Is(name, "TW")) {
+        // Counted from the moment the page is fully shown.
+        if (Argument(m_script, 1)[0] && !m_skip)
+            m_pendingWait = static_cast<uint32_t>(m_script->EvalOperand(Argument(m_script, 1)));
+    } else if (Is(name, "WinClear")) {
+        // The text layer redraws the emptied window here once it exists.
+        m_reveal = {};
+        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        state.windowRecords[w + 3].x = 46;
+        state.windowRecords[w + 3].y = 432;
+    } else if (Is(name, "MoroeEffect")) {
+        LayerState& next = state.nextLayers;
+        std::memset(next.overlay, 0, sizeof next.overlay);
+        next.overlayOn = Is(Argument(m_script, 1), "ON") ? 1 : 0;
+        if (next.overlayOn) std::strncpy(next.overlay, Argument(m_script, 2), sizeof next.overlay - 1);
+    } else if (Is(name, "Reversal")) {
+        state.nextLayers.reversal = Is(Argument(m_script, 1), "ON") ? 1 : 0;
+    } else {
+        ExecLayer(state, name);
+    }
+    return 1;
+}
+
+void CGameMain::MarkPictureSeen(const char* file) {
+    if (!m_pictArchive) return;
+    const ArchiveIndexValue* entry = m_pictArchive->FindEntry(file);
+    SystemData& settings = m_script->GetGameData().GetSystemData();
+    if (entry && entry->ordinal < sizeof settings.pictureSeen / sizeof settings.pictureSeen[0])
+        settings.pictureSeen[entry->ordinal] = 1;
+}
+
+void CGameMain::ExecLayer(ScriptState& state, const char* name) {
+    LayerState& next = state.nextLayers;
+    auto value = [this](int32_t n) { return m_script->EvalOperand(Argument(m_script, n)); };
+    // Slot s is record s + 1; outside 0..49 the script is wrong and nothing changes.
+    auto slotRecord = [&next](int32_t slot) -> LayerRecord* {
+        return slot >= -1 && slot < LayerState::kLayers - 1 ? &next.layers[slot + 1] : nullptr;
+    };
+    if (Is(name, "BgSet")) {
+        const char* file = Argument(m_script, 1);
+        LoadLayerImage(next.layers[0], file, m_pictArchive, 0);
+        MarkPictureSeen(file);
+    } else if (Is(name, "ChrSet")) {
+        const int32_t slot = value(1);
+        LayerRecord* record = slot >= 0 ? slotRecord(slot) : nullptr;
+        if (!record) return;
+        ClearParts(next.parts[slot + 1]);
+        const char* file = Argument(m_script, 2);
+        LoadLayerImage(*record, file, m_pictArchive, 0);
+        CDirectDrawSurface* picture = m_imagePool.GetSurface(record->image);
+        if (record->tintLevel != 0 && picture)
+            picture->FadeToColor(record->tintLevel, record->tintColour[0], record->tintColour[1], record->tintColour[2]);
+        MarkPictureSeen(file);
+    } else if (Is(name, "BgSetColor")) {
+        MakeColorLayer(next.layers[0], kSceneWidth, kSceneHeight, static_cast<uint8_t>(value(1)),
+                       static_cast<uint8_t>(value(2)), static_cast<uint8_t>(value(3)), 255);
+    } else if (Is(name, "BgSetXY")) {
+        next.backgroundX = value(1);
+        next.backgroundY = value(2);
+    } else if (Is(name, "ChrSetXY")) {
+        const int32_t slot = value(1);
+        LayerRecord* record = slot >= 0 ? slotRecord(slot) : nullptr;
+        if (!record) return;
+        record->x = value(2);
+        record->y = value(3);
+        record->rate = Argument(m_script, 4)[0] ? value(4) : 100;
+    } else if (Is(name, "BgSetRate")) {
+        next.layers[0].rate = Is(Argument(m_script, 1), "Def") ? 100 : value(1);
+    } else if (Is(name, "ChrSetPry")) {
+        for (int32_t k = 1; k < LayerState::kLayers; ++k) next.layers[k].priority = -1;
+        for (int32_t k = 1; k <= 50; ++k) {
+            const int32_t v = value(k);
+            if (v >= 0 && v <= 4) next.layers[v + 1].priority = k;
+        }
+    } else if (Is(name, "ChrDel")) {
+        const bool all = Is(Argument(m_script, 1), "ALL");
+        const int32_t slot = all ? 0 : value(1);
+        for (int32_t k = 1; k < LayerState::kLayers; ++k) {
+            if (!all && k != slot + 1) continue;
+            ReleaseLayerImage(next.layers[k]);
+            ClearParts(next.parts[k]);
+        }
+    }
+    // Tints, parts, weather, windows, choices, movies, dates and screens come with their parts.
+}
+
+void CGameMain::ExecUpDate(ScriptState& state) {
+    CGameApp* app = g_pApp ? GameApp() : nullptr;
+    if (app) app->SetEffectRunning(1);
+    ComposeLayers(&m_sceneSurfaces[0], state.nextLayers);
+    ComposeLayers(&m_sceneSurfaces[1], state.currentLayers);
+    for (int32_t k = 0; k < LayerState::kLayers; ++k) {
+        if (state.nextLayers.layers[k].image != -1) m_imagePool.AddRef(state.nextLayers.layers[k].image);
+        if (state.currentLayers.layers[k].image != -1) m_imagePool.Release(state.currentLayers.layers[k].image);
+    }
+    std::memcpy(&state.currentLayers, &state.nextLayers, sizeof state.currentLayers);
+    m_newScene.Blt(0, 0, kSceneWidth, kSceneHeight, &m_sceneSurfaces[0], 0, 0, 0);
+    m_oldScene.Blt(0, 0, kSceneWidth, kSceneHeight, &m_sceneSurfaces[1], 0, 0, 0);
+    const char* kind = Argument(m_script, 1);
+    const bool scroll = Is(kind, "Scroll"), scroll2 = Is(kind, "Scroll2");
+    if (!scroll) m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_newScene, 0, 0, 0);
+    const bool instant = kind[0] == '\0' || Is(kind, "Normal") ||
+                         m_script->GetGameData().GetSystemData().effectsOff == 1 || m_skip;
+    if (instant && (scroll || scroll2)) {
+        state.currentLayers.backgroundX = m_script->EvalOperand(Argument(m_script, 4));
+        state.currentLayers.backgroundY = m_script->EvalOperand(Argument(m_script, 5));
+    }
+    if (instant) m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_oldScene, 0, 0, 0);
+    // The transitions start here once their classes exist; until then every kind commits at once.
+    if (app) app->SetEffectRunning(0);
+}

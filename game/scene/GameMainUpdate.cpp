@@ -1,0 +1,296 @@
+// The frame of the game main task: requests, timers, the text reveal and the script step.
+#include <algorithm>
+
+#include "engine/time/Clock.h"
+#include "game/app/GameApp.h"
+#include "game/data/ScriptState.h"
+#include "game/scene/GameMain.h"
+#include "game/scene/LayerOrder.h"
+#include "game/script/Script.h"
+#include "sound/buffer/SoundBuffer.h"
+
+namespace {
+
+constexpr uint32_t kRevealStart = 8;
+
+}  // namespace
+
+bool CGameMain::VoicePlaying() {
+    for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c)
+        if (CSoundBuffer* b = m_script->GetSoundStream(c); b && b->IsPlaying()) return true;
+    return false;
+}
+
+bool CGameMain::CurrentTextHasImage() {
+    const ScriptState& state = State();
+    const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    return state.windowRecords[w + 3].image != -1;
+}
+
+void CGameMain::StepScript() {
+    ScriptState& state = State();
+    int32_t code = CScript::kNext;
+    for (int32_t lines = 0;; ++lines) {
+        if (lines >= kMaxLinesPerFrame) return;
+        code = m_script->ParseLine(state);
+        if (code == CScript::kExecute) {
+            ExecCommand(state);
+            continue;
+        }
+        if (code == CScript::kPageWait || code == CScript::kTimedWait || code == CScript::kWindowImage ||
+            code == CScript::kSound || code == CScript::kLayer || code == CScript::kEffect ||
+            code == CScript::kRenderUpdate || code == CScript::kWindow || code == CScript::kTextChoice ||
+            code == CScript::kMaskChoice || code == CScript::kEndOfStory || code == CScript::kSpeakerLine) {
+            ExecCommand(state);
+            break;
+        }
+        // The story's end ("#" or past the last line) stops stepping; Update acts on it.
+        if (m_script->IsStoryEnded()) return;
+    }
+    AfterStep(code);
+}
+
+void CGameMain::AfterStep(int32_t code) {
+    ScriptState& state = State();
+    CGameData& data = m_script->GetGameData();
+    if (code == CScript::kPageWait || code == CScript::kTimedWait || code == CScript::kTextChoice) {
+        if (!data.GetSystemData().skipUnread && !data.GetPageRead() && !AutoMode()) StopSkip();
+        if (!CurrentTextHasImage()) return;
+        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        state.windowRecords[w + 3].visible = 1;
+        // The text layer renders the window's text here once it exists.
+        m_windowsRedraw = 1;
+        SortWindowOrder(state);
+    }
+    switch (code) {
+    case CScript::kPageWait:
+    case CScript::kTimedWait:
+    case CScript::kSpeakerLine:
+        BeginReveal(code);
+        break;
+    case CScript::kWindowImage:
+    case CScript::kWindow:
+        m_windowsRedraw = 1;
+        break;
+    case CScript::kLayer:
+        SortLayerOrder(state.nextLayers);
+        ComposeLayers(&m_sceneSurfaces[1], state.nextLayers);
+        break;
+    case CScript::kTextChoice:
+        if (state.textChoiceCount > 0) {
+            state.choiceMode = 1;
+            m_pageWait = 1;
+            m_revealMode = 0;
+        }
+        break;
+    case CScript::kMaskChoice:
+        if (state.maskChoiceCount > 0) state.choiceMode = 2;
+        break;
+    case CScript::kEndOfStory:
+        m_titleRequest = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameMain::BeginReveal(int32_t code) {
+    ScriptState& state = State();
+    CGameData& data = m_script->GetGameData();
+    const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    const MessageText& text = state.messages[w];
+    m_pageWait = 1;
+    m_revealMode = kRevealStart;
+    const int32_t from = m_reveal.count;
+    const int32_t count = std::min(std::max(text.charCount, 0), MessageText::kMaxChars);
+    for (int32_t i = from; i < count; ++i) {
+        const MessageChar& c = text.chars[i];
+        m_reveal.glyphs[i] = {0, 0, c.x, c.y, c.width + 2, c.height + 2, 0.0};
+    }
+    m_reveal.next = from;
+    m_reveal.count = count;
+    m_reveal.interval = static_cast<uint32_t>(data.GetSystemData().textSpeed) * 20;
+    if (data.GetSystemData().textSpeed == 0) m_revealMode = 0;
+    m_speakerPause = code == CScript::kSpeakerLine ? 1 : 0;
+    if (code == CScript::kSpeakerLine) {
+        m_revealMode = 0;
+        m_pendingWait = 1;
+        int32_t flag = 0;
+        bool known = data.GetReadFlag(data.GetReadFileIndex(), data.GetKwOrdinal() + 1, &flag);
+        data.SetPageRead(known && flag ? 1 : 0);
+    }
+    const uint32_t now = GetTime();
+    m_autoTimer.Start(now, 1000);
+    if (m_pendingWait && from >= count) {
+        m_waitTimer.Start(now, m_pendingWait);
+        m_pendingWait = 0;
+    }
+}
+
+void CGameMain::AdvanceReveal(uint32_t now) {
+    bool finished = true;
+    for (int32_t i = 0; i < m_reveal.count; ++i) {
+        GlyphEntry& g = m_reveal.glyphs[i];
+        if (g.visible && !g.done) {
+            g.done = 1;
+            g.level = 1.0;
+            // The text layer copies the glyph's rectangle onto the window here once it exists.
+        }
+    }
+    if (m_reveal.next < m_reveal.count && now - m_reveal.lastStart > m_reveal.interval) {
+        GlyphEntry& g = m_reveal.glyphs[m_reveal.next++];
+        g.visible = 1;
+        g.level = 8.0;
+        m_reveal.lastStart = now;
+    }
+    for (int32_t i = 0; i < m_reveal.count; ++i)
+        if (!m_reveal.glyphs[i].done) finished = false;
+    if (finished) m_revealMode = 0;
+}
+
+void CGameMain::ShowWholePage() {
+    for (int32_t i = 0; i < m_reveal.count; ++i) m_reveal.glyphs[i].visible = m_reveal.glyphs[i].done = 1;
+    m_reveal.next = m_reveal.count;
+    // The text layer renders the whole page into the window's text image here once it exists.
+    m_windowsRedraw = 1;
+    if (m_skip) m_advanceRequest = 1;
+    const uint32_t now = GetTime();
+    const SystemData& settings = m_script->GetGameData().GetSystemData();
+    if (AutoMode() && !m_waitTimer.active && State().choiceMode == 0 && !VoicePlaying())
+        m_autoTimer.Start(now, static_cast<uint32_t>(settings.autoDelay + 1) * 500);
+    if (m_pendingWait) {
+        m_waitTimer.Start(now, m_pendingWait);
+        m_pendingWait = 0;
+    }
+    m_revealMode = -1;
+}
+
+void CGameMain::AdvanceRequest() {
+    ScriptState& state = State();
+    m_advanceRequest = 0;
+    // The button bar takes the click first once it exists.
+    if (state.sysLock) return;
+    if (m_pageWait) {
+        if (m_revealMode == 0 || m_revealMode == -1) {
+            m_pageWait = 0;
+            for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c)
+                if (CSoundChannel* ch = m_script->GetSoundChannel(c)) ch->Stop();
+        } else {
+            m_revealMode = 0;
+        }
+    }
+    // Picking a choice comes with the choice tester.
+}
+
+uint32_t CGameMain::Update() {
+    if (m_waitLink.IsResume()) {
+        m_waitLink.SetResume(0);
+        m_waitLink.SetStopped(0);
+        m_taskState = kRunning;
+    }
+    if (m_waitLink.IsStopped()) return 0;
+    ScriptState& state = State();
+    if (m_script->IsStoryEnded()) {
+        m_script->SetStoryEnded(0);
+        m_script->StopAllSounds();
+        ResetState();
+        Stop();
+        m_choiceIndex = -1;
+        state.choiceMode = 0;
+        // The title (or the scene-replay menu) takes over here once it exists.
+        return 0;
+    }
+    if (m_titleRequest) {
+        Stop();
+        return 0;
+    }
+    if (m_returnToTitle) {
+        m_returnToTitle = 0;
+        Stop();
+        return 0;
+    }
+    if (m_commandPending) {
+        RunSystemCommand();
+        return 0;
+    }
+    if (m_backlogRequest) {
+        // The backlog opens here once it exists.
+        m_backlogRequest = 0;
+        return 0;
+    }
+    if (m_advanceRequest) AdvanceRequest();
+    if (m_hideRequest) {
+        m_hideRequest = 0;
+        if (!m_skip) QueueSystemCommand(12);
+        return 0;
+    }
+    const uint32_t now = GetTime();
+    if (m_waitTimer.RunOut(now)) m_pageWait = 0;
+    if (!m_pageWait && !m_waitTimer.active && state.choiceMode == 0) {
+        StepScript();
+        // The speaker's name chip is redrawn here once the name chips exist.
+        m_autoTimer.active = 0;
+        return 0;
+    }
+    if (AutoMode() && (m_revealMode == 0 || m_revealMode == -1) && m_autoTimer.RunOut(now)) m_advanceRequest = 1;
+    if (m_skip) m_revealMode = 0;
+    if (!CurrentTextHasImage()) return 0;
+    if (m_revealMode > 0) {
+        AdvanceReveal(now);
+        m_fullRedraw = 1;
+    } else if (m_revealMode == 0) {
+        ShowWholePage();
+    } else if (!m_autoTimer.active && AutoMode() && !m_waitTimer.active && state.choiceMode == 0 &&
+               !VoicePlaying()) {
+        m_autoTimer.Start(now, static_cast<uint32_t>(m_script->GetGameData().GetSystemData().autoVoiceDelay + 1) * 500);
+    }
+    return 0;
+}
+
+void CGameMain::RunSystemCommand() {
+    const int32_t n = m_queuedCommand;
+    m_queuedCommand = m_commandPending = 0;
+    SystemData& settings = m_script->GetGameData().GetSystemData();
+    switch (n) {
+    case 10:
+        settings.autoMode = settings.autoMode ? 0 : 1;
+        if (!settings.autoMode) m_autoTimer.Clear();
+        m_windowsRedraw = 1;
+        break;
+    case 11:
+        if (m_skip) {
+            StopAutoOrSkip();
+            if (g_pApp) GameApp()->GetDraw()->SetFrameRate(30);
+        } else if (State().choiceMode == 0) {
+            m_skip = 1;
+            m_script->SetSkipMode(1);
+            if (g_pApp) GameApp()->GetDraw()->SetFrameRate(0);
+        }
+        break;
+    default:
+        // The option, backlog, route, save and load screens and the window fade come later.
+        break;
+    }
+}
+
+uint32_t CGameMain::Draw() {
+    CDirectDrawSurface* back = BackSurface();
+    if (m_waitLink.IsStopped()) {
+        if (m_taskState == kWindowFade && back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
+        return 0;
+    }
+    if (m_fullRedraw) {
+        // The windows are redrawn onto the back surface here once the window drawer exists.
+        m_fullRedraw = 0;
+    } else if (m_windowsRedraw) {
+        m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_sceneSurfaces[0], 0, 0, 0);
+        DrawWindows(&m_workSurface);
+        if (back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
+        m_windowsRedraw = 0;
+    }
+    return 0;
+}
+
+void CGameMain::DrawWindows(CDirectDrawSurface*) {
+    // The message windows and the button bar are drawn here once the window drawer exists.
+}

@@ -1,0 +1,64 @@
+// A game application on the virtual clock with three small one-colour surfaces (target, old and
+// new pictures in the DIB form), frames run by hand and messages through the receiver list.
+#pragma once
+
+#include <memory>
+
+#include "game/app/GameApp.h"
+#include "tests/game/scene/ScenePictures.h"
+#include "tests/support/Headless.h"
+
+namespace effecttest {
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+
+class EffectTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        nuv::headless::SetTime(1000000);
+        app = std::make_unique<CGameApp>();
+        g_pApp = app.get();
+        Make(kWidth, kHeight);
+    }
+    void TearDown() override {
+        g_pApp = nullptr;
+        app.reset();
+    }
+    void Make(int w, int h) {
+        for (CDirectDrawSurface* s : {&target, &oldPicture, &newPicture}) {
+            s->Release();
+            ASSERT_EQ(s->Create(w, h, CDirectDrawSurface::kSystemMemory), 0);
+        }
+        target.FillRect(0, 0, w, h, 0, 0, 0);
+        oldPicture.FillRect(0, 0, w, h, 255, 0, 0);
+        newPicture.FillRect(0, 0, w, h, 0, 0, 255);
+    }
+    void Frame() { app->GetTaskList()->Run(0); }
+    void Send(UINT message, WPARAM wParam = 0) {
+        app->GetWindow()->GetReceiverList()->Dispatch(nullptr, message, wParam, 0);
+    }
+    uint32_t Running() const { return app->IsEffectRunning(); }
+    uint32_t At(int x, int y) const { return scenetest::Pixel(target, x, y); }
+    bool All(uint32_t colour) const {
+        for (int y = 0; y < target.GetHeight(); ++y)
+            for (int x = 0; x < target.GetWidth(); ++x)
+                if (At(x, y) != colour) return false;
+        return true;
+    }
+    // The calling order of every starter, with the starter's own link stopped after a Start
+    // that runs.
+    void LinkStarter(CTransition* effect, uint32_t started) {
+        if (!started) return;
+        effect->GetWaitLink()->SetWaiter(&starter);
+        effect->SetClickSkip(1);
+        starter.SetStopped(1);
+    }
+
+    static constexpr int kWidth = 16, kHeight = 8;
+    std::unique_ptr<CGameApp> app;
+    CDirectDrawSurface target, oldPicture, newPicture;
+    CWaitLink starter;
+};
+
+}  // namespace effecttest

@@ -1,0 +1,142 @@
+#include <memory>
+#include <string>
+
+#include "game/data/ScriptState.h"
+#include "game/scene/GameMain.h"
+#include "game/script/Script.h"
+#include "platform/Win32.h"
+#include "tests/game/scene/ScenePictures.h"
+#include "tests/game/support/ScriptArchive.h"
+#include "tests/support/Headless.h"
+
+namespace {
+
+using scenetest::Bmp;
+using scenetest::Pixel;
+
+class GameMainStep : public HeadlessTest {
+protected:
+    void Start(const std::string& story, int32_t textSpeed = 0) {
+        scripts = std::make_unique<ScriptArchive>(std::initializer_list<std::pair<std::string, std::string>>{
+            {"main.txt", story}});
+        script->SetScriptArchive(scripts->Get());
+        script->GetGameData().AllocSaveBuffers();
+        main.StartScript("main.txt");
+        Settings().textSpeed = textSpeed;
+    }
+    SystemData& Settings() { return script->GetGameData().GetSystemData(); }
+    ScriptState& State() { return *script->GetGameData().GetState(); }
+    // One frame 33 ms after the last.
+    void Frame() {
+        nuv::headless::Advance(33);
+        main.Update();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Click() { main.EventProc(nullptr, WM_LBUTTONUP, 0, 0); }
+    void KeyUp(WPARAM key) { main.EventProc(nullptr, WM_KEYUP, key, 0); }
+
+    ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 200, 100, 50)}}};
+    std::unique_ptr<ScriptArchive> scripts;
+    std::unique_ptr<CScript> script = std::make_unique<CScript>();
+    CGameMain main{script.get(), pict.Get()};
+};
+
+TEST_F(GameMainStep, AClickDuringTheRevealShowsTheRestAndTheNextClickAdvances) {
+    Start("abcdef<KW>\r\nghi<KW>\r\n", 5);
+    main.Update();
+    ASSERT_EQ(main.IsPageWaiting(), 1);
+    EXPECT_GT(main.GetRevealMode(), 0);
+    const int32_t line = State().lineIndex;
+    Frame();
+    Click();
+    Frame();
+    EXPECT_EQ(main.IsPageWaiting(), 1) << "the first click only completes the page";
+    Frame();
+    EXPECT_EQ(main.GetRevealMode(), -1);
+    for (int32_t i = 0; i < main.GetReveal().count; ++i) EXPECT_EQ(main.GetReveal().glyphs[i].done, 1u);
+    EXPECT_EQ(State().lineIndex, line);
+    Click();
+    Frame();  // the wait ends and the script runs on to the next page in the same frame
+    EXPECT_EQ(main.IsPageWaiting(), 1);
+    EXPECT_GT(State().lineIndex, line);
+}
+
+TEST_F(GameMainStep, TheRevealStartsAtMostOneGlyphPerFrameAtTheTextSpeed) {
+    Start("abcdef<KW>\r\n", 5);  // one glyph every 100 ms
+    main.Update();
+    int32_t started = 0;
+    for (int i = 0; i < 9; ++i) {
+        Frame();
+        started = main.GetReveal().next;
+    }
+    // 297 ms at 33 ms a frame: the first glyph at once, then one after each 100 ms had passed.
+    EXPECT_EQ(started, 3);
+}
+
+TEST_F(GameMainStep, AClickDuringATimedWaitEndsThePageButTheScriptWaitsForTheTimer) {
+    Start("abc<TW 500>\r\n<BgSetColor 1,2,3>\r\n<KW>\r\n");
+    main.Update();
+    ASSERT_EQ(main.IsPageWaiting(), 1);
+    Frame();  // the page is shown and the timer starts
+    ASSERT_EQ(main.GetWaitTimer().active, 1u);
+    Click();
+    Frame();
+    EXPECT_EQ(main.IsPageWaiting(), 0);
+    const int32_t line = State().lineIndex;
+    Frames(13);  // 429 ms
+    EXPECT_EQ(State().lineIndex, line);
+    Frames(4);
+    EXPECT_GT(State().lineIndex, line);
+}
+
+TEST_F(GameMainStep, AutoDelayThreeAdvancesAnUnvoicedPage2000MsAfterItIsShown) {
+    Start("abc<KW>\r\ndef<KW>\r\n");
+    Settings().autoMode = 1;
+    Settings().autoDelay = 3;
+    main.Update();
+    Frame();  // whole page shown: the auto timer starts
+    ASSERT_EQ(main.GetAutoTimer().duration, 2000u);
+    const int32_t line = State().lineIndex;
+    int frames = 0;
+    while (State().lineIndex == line && frames < 200) {
+        Frame();
+        ++frames;
+    }
+    // More than 2000 ms: the 61st frame (2013 ms) sets the request, the next acts on it.
+    EXPECT_EQ(frames, 62);
+}
+
+TEST_F(GameMainStep, TheLastSystemCommandOfAFrameIsKeptAndCtrlTogglesSkip) {
+    Start("abc<KW>\r\n");
+    main.Update();
+    KeyUp(VK_SPACE);
+    KeyUp(VK_CONTROL);
+    EXPECT_EQ(main.GetQueuedCommand(), 11);
+    Frame();
+    EXPECT_EQ(main.GetSkip(), 1);
+    EXPECT_EQ(main.IsCommandPending(), 0);
+    EXPECT_EQ(Settings().autoMode, 0) << "the auto request was overwritten";
+    KeyUp(VK_RETURN);  // stops skip instead of advancing
+    EXPECT_EQ(main.GetSkip(), 0);
+}
+
+TEST_F(GameMainStep, ALabelThatJumpsToItselfYieldsToTheNextFrame) {
+    Start("[a]\r\n<Jump a>\r\n");
+    main.Update();  // returns after its line budget
+    EXPECT_EQ(main.IsPageWaiting(), 0);
+}
+
+TEST_F(GameMainStep, BgSetAndUpDateCommitTheNextSceneToTheCurrentOne) {
+    Start("<BgSet bg.bmp>\r\n<UpDate Normal>\r\nabc<KW>\r\n");
+    main.Update();  // BgSet ends the frame's step
+    EXPECT_EQ(std::string(State().currentLayers.layers[0].file), "");
+    main.Update();
+    EXPECT_EQ(Pixel(*main.GetSceneSurface(0), 400, 300), 0xC86432u);
+    EXPECT_EQ(std::string(State().currentLayers.layers[0].file), "bg.bmp");
+    main.Draw();
+    EXPECT_EQ(Pixel(*main.GetWorkSurface(), 10, 10), 0xC86432u);
+}
+
+}  // namespace
