@@ -21,6 +21,7 @@ class CHistory;
 class CSoundBuffer;
 struct ScriptState;
 
+struct ChoiceRecord;
 class CScript {
 public:
     static constexpr int32_t kMaxArguments = 64;
@@ -168,6 +169,7 @@ private:
     // Choices.
     int32_t CmdSltAdd(ScriptState& state);
     int32_t CmdSltDel(ScriptState& state);
+    int32_t DeleteChoices(ChoiceRecord* records, int32_t count);
     int32_t CmdSltRun(ScriptState& state);
     int32_t CmdSltMaskAdd(ScriptState& state);
     int32_t CmdSltMaskDel(ScriptState& state);

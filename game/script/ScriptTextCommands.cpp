@@ -50,16 +50,19 @@ int32_t CScript::CmdSltAdd(ScriptState& state) {
     return kExecute;
 }
 
-int32_t CScript::CmdSltDel(ScriptState& state) {
+// "all" or one record by number; a number out of range is an error line.
+int32_t CScript::DeleteChoices(ChoiceRecord* records, int32_t count) {
     if (ArgumentIs(0, "all")) {
-        std::memset(state.textChoices, 0, sizeof state.textChoices);
+        std::memset(records, 0, sizeof *records * static_cast<size_t>(count));
         return kExecute;
     }
     int32_t n = Value(0);
-    if (n < 0 || n >= ScriptState::kTextChoices) return kError;
-    std::memset(&state.textChoices[n], 0, sizeof state.textChoices[n]);
+    if (n < 0 || n >= count) return kError;
+    std::memset(&records[n], 0, sizeof records[n]);
     return kExecute;
 }
+
+int32_t CScript::CmdSltDel(ScriptState& state) { return DeleteChoices(state.textChoices, ScriptState::kTextChoices); }
 
 int32_t CScript::CmdSltRun(ScriptState& state) {
     state.choiceRun = 1;
@@ -82,16 +85,7 @@ int32_t CScript::CmdSltMaskAdd(ScriptState& state) {
     return kExecute;
 }
 
-int32_t CScript::CmdSltMaskDel(ScriptState& state) {
-    if (ArgumentIs(0, "all")) {
-        std::memset(state.maskChoices, 0, sizeof state.maskChoices);
-        return kExecute;
-    }
-    int32_t n = Value(0);
-    if (n < 0 || n >= ScriptState::kMaskChoices) return kError;
-    std::memset(&state.maskChoices[n], 0, sizeof state.maskChoices[n]);
-    return kExecute;
-}
+int32_t CScript::CmdSltMaskDel(ScriptState& state) { return DeleteChoices(state.maskChoices, ScriptState::kMaskChoices); }
 
 int32_t CScript::CmdSltMaskRun(ScriptState& state) {
     state.choiceRun = 1;

@@ -249,9 +249,10 @@ private:
         if (!(s >> first) || first[0] == '#') return true;
         if (first == "drive") {
             int after = 0;
-            std::string spec;
-            if (!(s >> after >> spec) || after < 1 || spec.size() < 4 || spec[1] != ':' || spec[2] != '=') return false;
-            m_drivesAfterBox.emplace(after, spec);
+            std::string drive;
+            if (!(s >> after >> drive) || after < 1 || drive.size() < 4 || drive[1] != ':' || drive[2] != '=')
+                return false;
+            m_drivesAfterBox.emplace(after, drive);
             return true;
         }
         if (first == "box") {
