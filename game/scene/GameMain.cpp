@@ -5,6 +5,7 @@
 #include "game/app/GameApp.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/LayerOrder.h"
+#include "game/scene/MesWinDraw.h"
 #include "game/script/Script.h"
 
 namespace {
@@ -64,7 +65,11 @@ void CGameMain::Start() {
     m_waitLink.SetStopped(0);
     m_taskState = kRunning;
     GameApp()->GetDraw()->SetFrameRate(30);
-    // The message-window drawer starts here once it exists.
+    if (m_parts.GetWidth() <= 0) m_parts.Load("WIN_PARTS.BMP", m_pictArchive);
+    if (CMesWinDraw* drawer = GameApp()->GetMesWinDraw()) {
+        drawer->SetHost(this);
+        drawer->Start();
+    }
 }
 
 void CGameMain::Stop() {
@@ -88,6 +93,7 @@ void CGameMain::ResetState() {
     m_pendingWait = 0;
     m_choiceIndex = -1;
     StopAutoOrSkipQuiet();
+    if (g_pApp && GameApp()->GetMesWinDraw()) GameApp()->GetMesWinDraw()->SetShown(1);
 }
 
 void CGameMain::StartScript(const char* file) {
@@ -138,6 +144,7 @@ void CGameMain::StartScript(const char* file) {
     SetSolidEntry(state.images[10], 56, 32, 0, 0, 0);
 
     RestoreDisplay();
+    RefreshWindows();
     ComposeLayers(&m_sceneSurfaces[0], state.currentLayers);
     ComposeLayers(&m_sceneSurfaces[1], state.nextLayers);
     m_pageWait = 0;

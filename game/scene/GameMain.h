@@ -12,13 +12,15 @@
 #include "engine/window/EventReceiver.h"
 #include "game/scene/ImagePool.h"
 #include "game/scene/LayerState.h"
+#include "game/scene/MesWinDraw.h"
 #include "game/scene/MessageText.h"
+#include "game/scene/TextLayer.h"
 
 class CArchive;
 class CScript;
 struct ScriptState;
 
-class CGameMain : public CTask, public CEventReceiver {
+class CGameMain : public CTask, public CEventReceiver, public CMesWinHost {
 public:
     static constexpr int32_t kSceneWidth = 800;
     static constexpr int32_t kSceneHeight = 600;
@@ -124,6 +126,18 @@ public:
                            uint8_t alpha);
     int32_t ReleaseLayerImage(LayerRecord& record);
 
+    // What the message-window drawer asks each frame.
+    int32_t GetTaskState() const override { return m_taskState; }
+    uint32_t GetWinDisplay() const override;
+    // The visible window records in window order.
+    void DrawWindows(CDirectDrawSurface* target) override;
+    // The scene restored under every used window record, then the visible ones drawn.
+    void RedrawWindows(CDirectDrawSurface* target);
+    void DrawWaitIcon(CDirectDrawSurface* target) override;
+    // Each window's text image re-rendered from its page and its background refilled.
+    void RefreshWindows();
+    CTextLayer& GetTextLayer() { return m_textLayer; }
+
     // The integer zoom of a scaled layer with alpha: rate x 10.24, truncated (50 gives 511).
     static int32_t SmoothZoomScale(int32_t rate);
 
@@ -144,7 +158,11 @@ private:
     void ShowWholePage();
     void AfterStep(int32_t code);
     void AdvanceRequest();
-    void DrawWindows(CDirectDrawSurface* target);
+    // Null when the window has no text image.
+    CDirectDrawSurface* TextImage(int32_t window);
+    bool WindowsShown() const;
+    // Backgrounds only with the window-display option; the highlight bar waits for the choices.
+    bool WindowRecordDrawn(int32_t k) const;
     void KeyUp(WPARAM key);
     void ExecLayer(ScriptState& state, const char* name);
     void ExecUpDate(ScriptState& state);
@@ -159,6 +177,8 @@ private:
     CDirectDrawSurface m_oldScene;
     CDirectDrawSurface m_workSurface;
     CImagePool m_imagePool;
+    CTextLayer m_textLayer;
+    CDirectDrawSurface m_parts;
     int32_t m_titleRequest = 0;
     int32_t m_windowsRedraw = 0;
     int32_t m_taskState = kStopped;

@@ -1,7 +1,12 @@
 // Rendering a layer state into a surface: for the screen, and for the picture kept in a save.
 #include <algorithm>
 
+#include "game/app/GameApp.h"
+#include "game/data/ScriptState.h"
 #include "game/scene/GameMain.h"
+#include "game/scene/LayerOrder.h"
+#include "game/scene/MesWinDraw.h"
+#include "game/scene/WaitIcon.h"
 #include "game/script/Script.h"
 
 namespace {
@@ -90,4 +95,87 @@ void CGameMain::VeilHighlight(CDirectDrawSurface* target, const char* file, int3
             target->Blt(x, y, std::min(w, plane->GetWidth()), std::min(h, plane->GetHeight()), &veil, 0, 0, 2);
     }
     veil.Release();
+}
+
+CDirectDrawSurface* CGameMain::TextImage(int32_t window) {
+    if (window < 0 || window >= ScriptState::kWindows) return nullptr;
+    const WindowRecord& record = State().windowRecords[window + 3];
+    return record.image == -1 ? nullptr : m_imagePool.GetSurface(record.image);
+}
+
+bool CGameMain::WindowsShown() const {
+    if (!g_pApp) return true;
+    CMesWinDraw* drawer = GameApp()->GetMesWinDraw();
+    return !drawer || drawer->GetShown() == 1;
+}
+
+uint32_t CGameMain::GetWinDisplay() const {
+    return m_script ? m_script->GetGameData().GetState()->winDisplay : 0;
+}
+
+bool CGameMain::WindowRecordDrawn(int32_t k) const {
+    if (k < 0 || k >= ScriptState::kWindowRecords || k == 6) return false;
+    if (k < ScriptState::kWindows) return m_script->GetGameData().GetSystemData().windowDisplay != 0;
+    return true;
+}
+
+void CGameMain::DrawWindows(CDirectDrawSurface* target) {
+    if (!target || !m_script) return;
+    ScriptState& state = State();
+    for (const int32_t k : state.windowOrder) {
+        if (!WindowRecordDrawn(k)) continue;
+        const WindowRecord& record = state.windowRecords[k];
+        if (record.used != 1 || record.visible != 1 || record.image == -1) continue;
+        CDirectDrawSurface* picture = m_imagePool.GetSurface(record.image);
+        if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) continue;
+        target->Blt(record.x, record.y, picture->GetWidth(), picture->GetHeight(), picture, 0, 0, record.kind);
+    }
+}
+
+void CGameMain::RedrawWindows(CDirectDrawSurface* target) {
+    if (!target || !m_script) return;
+    ScriptState& state = State();
+    for (const int32_t k : state.windowOrder) {
+        if (!WindowRecordDrawn(k)) continue;
+        const WindowRecord& record = state.windowRecords[k];
+        if (record.used != 1 || record.image == -1) continue;
+        CDirectDrawSurface* picture = m_imagePool.GetSurface(record.image);
+        if (!picture) continue;
+        target->Blt(record.x, record.y, picture->GetWidth(), picture->GetHeight(), &m_sceneSurfaces[0], record.x,
+                    record.y, 0);
+    }
+    DrawWindows(target);
+}
+
+void CGameMain::DrawWaitIcon(CDirectDrawSurface* target) {
+    if (!m_script || m_waitLink.IsStopped()) return;
+    const ScriptState& state = State();
+    if (state.choiceMode == 1 || state.waitIcon == 0) return;
+    CWaitIcon::Advance();
+    if (m_pageWait && m_revealMode == -1 && !m_speakerPause)
+        CWaitIcon::Draw(target, &m_workSurface, m_parts.GetWidth() > 0 ? &m_parts : nullptr);
+}
+
+void CGameMain::RefreshWindows() {
+    if (!m_script) return;
+    ScriptState& state = State();
+    SortWindowOrder(state);
+    const SystemData& settings = m_script->GetGameData().GetSystemData();
+    for (int32_t w = 0; w < ScriptState::kWindows; ++w) {
+        if (CDirectDrawSurface* text = TextImage(w)) {
+            m_reveal = {};
+            m_textLayer.RenderTo(text, state.messages[w], 0, 0, state.choiceMode == 1 ? 0 : 1);
+        }
+        const WindowRecord& back = state.windowRecords[w];
+        if (CDirectDrawSurface* picture = back.image == -1 ? nullptr : m_imagePool.GetSurface(back.image)) {
+            picture->FillRect(0, 0, picture->GetWidth(), picture->GetHeight(),
+                              static_cast<uint8_t>(settings.windowColour[0]),
+                              static_cast<uint8_t>(settings.windowColour[1]),
+                              static_cast<uint8_t>(settings.windowColour[2]));
+            picture->GetAlphaPlane()->Fill(static_cast<uint8_t>(settings.windowAlpha));
+        }
+    }
+    const WindowRecord& bar = state.windowRecords[6];
+    if (CDirectDrawSurface* picture = bar.image == -1 ? nullptr : m_imagePool.GetSurface(bar.image))
+        picture->GetAlphaPlane()->Fill(128);
 }

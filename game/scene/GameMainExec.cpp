@@ -29,11 +29,20 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         if (Argument(m_script, 1)[0] && !m_skip)
             m_pendingWait = static_cast<uint32_t>(m_script->EvalOperand(Argument(m_script, 1)));
     } else if (Is(name, "WinClear")) {
-        // The text layer redraws the emptied window here once it exists.
         m_reveal = {};
         const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        m_textLayer.RenderTo(TextImage(w), state.messages[w], 0, 0, 1);
+        m_windowsRedraw = 1;
         state.windowRecords[w + 3].x = 46;
         state.windowRecords[w + 3].y = 432;
+    } else if (Is(name, "WinFrame")) {
+        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        if (Is(Argument(m_script, 1), "ON")) {
+            state.windowRecords[w].visible = state.windowRecords[w + 3].visible = 1;
+        } else {
+            state.windowRecords[w].visible = 0;
+        }
+        m_windowsRedraw = 1;
     } else if (Is(name, "MoroeEffect")) {
         LayerState& next = state.nextLayers;
         std::memset(next.overlay, 0, sizeof next.overlay);

@@ -57,8 +57,9 @@ void CGameMain::AfterStep(int32_t code) {
         if (!data.GetSystemData().skipUnread && !data.GetPageRead() && !AutoMode()) StopSkip();
         if (!CurrentTextHasImage()) return;
         const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        m_textLayer.Attach(TextImage(w));
         state.windowRecords[w + 3].visible = 1;
-        // The text layer renders the window's text here once it exists.
+        m_textLayer.Redraw(state.messages[w], 0, 0, 1);
         m_windowsRedraw = 1;
         SortWindowOrder(state);
     }
@@ -134,7 +135,7 @@ void CGameMain::AdvanceReveal(uint32_t now) {
         if (g.visible && !g.done) {
             g.done = 1;
             g.level = 1.0;
-            // The text layer copies the glyph's rectangle onto the window here once it exists.
+            m_textLayer.GetEffectSurface().ApplyRegionEffect(0, 1, g.x, g.y, g.width, g.height);
         }
     }
     if (m_reveal.next < m_reveal.count && now - m_reveal.lastStart > m_reveal.interval) {
@@ -151,7 +152,12 @@ void CGameMain::AdvanceReveal(uint32_t now) {
 void CGameMain::ShowWholePage() {
     for (int32_t i = 0; i < m_reveal.count; ++i) m_reveal.glyphs[i].visible = m_reveal.glyphs[i].done = 1;
     m_reveal.next = m_reveal.count;
-    // The text layer renders the whole page into the window's text image here once it exists.
+    {
+        ScriptState& state = State();
+        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        // No read colour while text choices are shown.
+        m_textLayer.RenderTo(TextImage(w), state.messages[w], 0, 0, state.choiceMode == 1 ? 0 : 1);
+    }
     m_windowsRedraw = 1;
     if (m_skip) m_advanceRequest = 1;
     const uint32_t now = GetTime();
@@ -279,18 +285,15 @@ uint32_t CGameMain::Draw() {
         if (m_taskState == kWindowFade && back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         return 0;
     }
-    if (m_fullRedraw) {
-        // The windows are redrawn onto the back surface here once the window drawer exists.
+    if (m_fullRedraw && WindowsShown()) {
+        // Weather effects come later; until then the back surface keeps the last frame.
+        if (back) RedrawWindows(back);
         m_fullRedraw = 0;
-    } else if (m_windowsRedraw) {
+    } else if (m_windowsRedraw && WindowsShown()) {
         m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_sceneSurfaces[0], 0, 0, 0);
         DrawWindows(&m_workSurface);
         if (back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         m_windowsRedraw = 0;
     }
     return 0;
-}
-
-void CGameMain::DrawWindows(CDirectDrawSurface*) {
-    // The message windows and the button bar are drawn here once the window drawer exists.
 }

@@ -125,3 +125,7 @@ std::vector<std::string> JapaneseFamilies() {
 }
 
 }  // namespace nuv::gdi
+
+// Read by LeakSanitizer in sanitized builds: fontconfig keeps allocations of its configuration that
+// it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

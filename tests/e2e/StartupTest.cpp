@@ -211,6 +211,35 @@ TEST_F(ProgramRun, FramesRunAndTheBackSurfaceIsPresented) {
     EXPECT_NE(bmp.find_first_not_of('\0', 54), std::string::npos);
 }
 
+TEST_F(ProgramRun, TheFirstPageIsRevealedInTheMessageWindowOverTheBackground) {
+    // The background before the page, then the page fully shown and waiting for a click.
+    EXPECT_EQ(Run("300 capture plain.bmp\n3000 capture page.bmp\n3100 close\n"), 0);
+    auto read = [&](const char* name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string plain = read("plain.bmp"), page = read("page.bmp");
+    for (const std::string* bmp : {&plain, &page}) ASSERT_EQ(bmp->size(), 54u + 800u * 600u * 3u);
+    // Bottom-up rows of 800 blue, green, red triples.
+    auto at = [](int x, int y) { return 54 + (static_cast<size_t>(599 - y) * 800 + x) * 3; };
+    // The white text inside the window area; the ground under it is dark (30, 26, 40).
+    auto bright = [&](const std::string& bmp) {
+        int n = 0;
+        for (int y = 400; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const size_t i = at(x, y);
+                if (static_cast<unsigned char>(bmp[i]) > 200 && static_cast<unsigned char>(bmp[i + 1]) > 200 &&
+                    static_cast<unsigned char>(bmp[i + 2]) > 200)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(bright(plain), 0);
+    EXPECT_GT(bright(page), 500);
+    // Only the window area changes: the scene above it is untouched.
+    EXPECT_EQ(plain.substr(at(0, 399), 800 * 3 * 300), page.substr(at(0, 399), 800 * 3 * 300));
+}
+
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }
 
 }  // namespace

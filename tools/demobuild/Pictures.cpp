@@ -50,11 +50,29 @@ Picture Dusk() {
     return p;
 }
 
+// The window parts sheet; so far only the three page-wait cells at (400 + 24 n, 200): a
+// down-pointing triangle that sinks a pixel further in each frame.
+Picture WinParts() {
+    Picture p = Blank(480, 320);
+    p.alpha.assign(static_cast<size_t>(p.width) * p.height, 0);
+    for (int n = 0; n < 3; ++n) {
+        for (int y = 0; y < 14; ++y) {
+            for (int x = y / 2; x < 14 - y / 2; ++x) {
+                int px = 400 + 24 * n + 5 + x, py = 200 + 4 + n + y;
+                Put(p, px, py, Rgb{250, 240, 200});
+                p.alpha[static_cast<size_t>(py) * p.width + px] = 255;
+            }
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
 std::vector<NamedPicture> DrawPictures() {
     std::vector<NamedPicture> out;
     out.push_back({"bg_dusk.bmp", Dusk(), Kind::Rgb24});
+    out.push_back({"WIN_PARTS.BMP", WinParts(), Kind::Rgb24Alpha});
     return out;
 }
 

@@ -1,9 +1,11 @@
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "game/data/ScriptState.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
+#include "game/text/FontDraw.h"
 #include "platform/Win32.h"
 #include "tests/game/scene/ScenePictures.h"
 #include "tests/game/support/ScriptArchive.h"
@@ -73,6 +75,34 @@ TEST_F(GameMainStep, TheRevealStartsAtMostOneGlyphPerFrameAtTheTextSpeed) {
     }
     // 297 ms at 33 ms a frame: the first glyph at once, then one after each 100 ms had passed.
     EXPECT_EQ(started, 3);
+}
+
+TEST_F(GameMainStep, EachStartedGlyphIsCopiedIntoTheWindowTextImageAndOnlyThatOne) {
+    CFontDraw font;
+    font.Init();
+    main.GetTextLayer().SetContext({&font, script.get(), nullptr});
+    Start("abcdef<KW>\r\n", 5);
+    std::strcpy(Settings().fontFace, "ＭＳ ゴシック");
+    main.Update();
+    CDirectDrawSurface* text = main.GetImagePool().GetSurface(State().windowRecords[3].image);
+    ASSERT_NE(text, nullptr);
+    // Any opaque byte of the text image's alpha plane inside the glyph's rectangle.
+    auto shown = [&](int32_t i) {
+        const CGameMain::GlyphEntry& g = main.GetReveal().glyphs[i];
+        const CAlphaPlane* plane = text->GetAlphaPlane();
+        for (int32_t y = g.y; y < g.y + g.height; ++y)
+            for (int32_t x = g.x; x < g.x + g.width; ++x)
+                if (plane->GetData()[y * plane->GetWidth() + x] != 0) return true;
+        return false;
+    };
+    ASSERT_EQ(main.GetReveal().count, 6);
+    for (int32_t i = 0; i < 6; ++i) EXPECT_FALSE(shown(i)) << i;
+    Frames(5);
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(5));
+    Frames(30);
+    EXPECT_EQ(main.GetRevealMode(), -1);
+    for (int32_t i = 0; i < 6; ++i) EXPECT_TRUE(shown(i)) << i;
 }
 
 TEST_F(GameMainStep, AClickDuringATimedWaitEndsThePageButTheScriptWaitsForTheTimer) {
