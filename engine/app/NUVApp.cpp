@@ -43,6 +43,8 @@ int PumpMessage() {
 
 const std::string& GetAppDirectory() { return g_appDirectory; }
 
+HWND GetMainWindow() { return g_pApp ? g_pApp->GetWindow()->GetHandle() : nullptr; }
+
 CMouse* GetMouse() { return &g_mouse; }
 
 namespace {

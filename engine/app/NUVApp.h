@@ -64,4 +64,6 @@ void AppInit(HINSTANCE instance, HINSTANCE previous, char* commandLine, int show
 // Handles at most one window message without waiting; 0 when it is WM_QUIT (not dispatched).
 int PumpMessage();
 const std::string& GetAppDirectory();
+// The main window, the owner of the game's message boxes; null before the application has one.
+HWND GetMainWindow();
 CMouse* GetMouse();

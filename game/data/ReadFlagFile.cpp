@@ -4,33 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/NUVApp.h"
 #include "engine/file/Archive.h"
+#include "game/app/ErrorBox.h"
 #include "game/data/GameData.h"
+#include "game/data/ReadFlagLayout.h"
 #include "platform/Files.h"
-#include "platform/Window.h"
 
 namespace {
 
-constexpr size_t kRecordSize = 32;
-constexpr size_t kRecordName = 28;
-constexpr size_t kSpare = 100000;
+using readflags::kRecordName;
+using readflags::kRecordSize;
+using readflags::kSpare;
+
 // The name records' scrambler key; reader and writer use only this one.
 constexpr char kReadFlagKey[] = "Kd4q";
 static_assert(sizeof(kReadFlagKey) == 5);
 
-void ShowError(const char* message, const char* caption = "ERROR") {
-    HWND owner = g_pApp ? g_pApp->GetWindow()->GetHandle() : nullptr;
-    MessageBoxA(owner, message, caption, MB_OK);
-}
-
-uint32_t Count(const std::vector<uint8_t>& t) {
-    return t.size() < 4 ? 0 : static_cast<uint32_t>(t[0]) | t[1] << 8 | t[2] << 16 | static_cast<uint32_t>(t[3]) << 24;
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+uint32_t Count(const std::vector<uint8_t>& t) { return t.size() < 4 ? 0 : readflags::ReadU32(t.data()); }
 
 // Adds (or takes away) the key from the record bytes, counted from the first record's first byte.
 void Scramble(std::vector<uint8_t>& t, bool add) {
@@ -57,12 +47,12 @@ uint32_t CGameData::CountKwTags(CArchive* scripts, const char* name) {
     if (!name || IsCsv(name)) return 0;
     uint32_t size = 0;
     if (!scripts || !scripts->GetFileSize(name, &size) || size == 0) {
-        ShowError("既読情報がありません", name);
+        ShowErrorBox("既読情報がありません", name);
         return 0;
     }
     std::vector<char> text(static_cast<size_t>(size) + kSpare, '\0');
     if (!scripts->ReadFile(name, text.data())) {
-        ShowError("既読情報がありません", name);
+        ShowErrorBox("既読情報がありません", name);
         return 0;
     }
     uint32_t count = 0;
@@ -94,15 +84,15 @@ bool CGameData::CreateReadFlags(const char* baseFolder, CArchive* scripts) {
     try {
         table.assign(static_cast<size_t>(size), 0);
     } catch (const std::bad_alloc&) {
-        ShowError("既読情報生成用の領域が確保できません");
+        ShowErrorBox("既読情報生成用の領域が確保できません");
         return false;
     }
-    Put32(table.data(), n);
+    readflags::WriteU32(table.data(), n);
     uint32_t i = 0, sum = 0;
     for (const auto& [lower, value] : index) {
         uint8_t* record = table.data() + 4 + kRecordSize * i;
         std::memcpy(record, value.entry.name, strnlen(value.entry.name, kRecordName));
-        Put32(table.data() + 4 + kRecordSize * n + 4 * i, sum);
+        readflags::WriteU32(table.data() + 4 + kRecordSize * n + 4 * i, sum);
         sum += counts[i];
         ++i;
     }
@@ -123,7 +113,7 @@ bool CGameData::LoadReadFlags(const char* baseFolder, CArchive* scripts) {
             table.resize(static_cast<size_t>(size));
         } catch (const std::bad_alloc&) {
             std::fclose(f);
-            ShowError("既読情報展開用の領域が確保できません");
+            ShowErrorBox("既読情報展開用の領域が確保できません");
             return false;
         }
         ok = std::fread(table.data(), 1, table.size(), f) == table.size();

@@ -4,28 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/NUVApp.h"
+#include "game/app/ErrorBox.h"
 #include "game/data/GameData.h"
+#include "game/data/ReadFlagLayout.h"
 #include "game/script/ScriptSource.h"
 #include "platform/Cp932.h"
-#include "platform/Window.h"
 
-namespace {
-
-constexpr size_t kRecordSize = 32;
-constexpr size_t kRecordName = 28;
-
-void ShowError(const char* message) {
-    HWND owner = g_pApp ? g_pApp->GetWindow()->GetHandle() : nullptr;
-    MessageBoxA(owner, message, "ERROR", MB_OK);
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-}  // namespace
+using readflags::kRecordName;
+using readflags::kRecordSize;
+using readflags::ReadU32;
 
 uint32_t CGameData::ReadFileCount() const {
     if (m_readFlags.size() < 4) return 0;
@@ -37,7 +24,7 @@ uint32_t CGameData::ReadFileCount() const {
 
 int32_t CGameData::FindReadFile(const char* name) const {
     if (m_readFlags.empty()) {
-        ShowError("既読情報が設定されていません");
+        ShowErrorBox("既読情報が設定されていません");
         return 0;
     }
     std::string_view wanted(name);
@@ -47,7 +34,7 @@ int32_t CGameData::FindReadFile(const char* name) const {
         std::string_view stored(record, strnlen(record, kRecordName));
         if (nuv::EqualsNoCase(stored, wanted)) return static_cast<int32_t>(i);
     }
-    ShowError("既読ファイル名が検索できませんでした");
+    ShowErrorBox("既読ファイル名が検索できませんでした");
     return -1;
 }
 
@@ -78,7 +65,7 @@ const uint8_t* CGameData::FlagAt(int32_t file, int32_t ordinal) const {
 
 bool CGameData::GetReadFlag(int32_t file, int32_t ordinal, int32_t* flag) const {
     if (m_readFlags.empty()) {
-        ShowError("既読情報が設定されていません");
+        ShowErrorBox("既読情報が設定されていません");
         return false;
     }
     const uint8_t* p = FlagAt(file, ordinal);
@@ -89,7 +76,7 @@ bool CGameData::GetReadFlag(int32_t file, int32_t ordinal, int32_t* flag) const 
 
 bool CGameData::SetReadFlag(int32_t file, int32_t ordinal, uint8_t value) {
     if (m_readFlags.empty()) {
-        ShowError("既読情報が設定されていません");
+        ShowErrorBox("既読情報が設定されていません");
         return false;
     }
     uint8_t* p = const_cast<uint8_t*>(FlagAt(file, ordinal));

@@ -5,6 +5,7 @@
 #include "engine/app/NUVApp.h"
 #include "game/app/GameApp.h"
 #include "game/data/ScriptState.h"
+#include "game/app/ErrorBox.h"
 #include "game/script/DecimalText.h"
 #include "platform/Cp932.h"
 #include "platform/Window.h"
@@ -81,7 +82,4 @@ void CScript::AppendToWindow(ScriptState& state, const char* text) {
     AppendText(state.messages[w], state.messages[w].charCount, state.fonts[w], text, kBox);
 }
 
-void CScript::ShowError(const char* message) const {
-    HWND owner = g_pApp ? g_pApp->GetWindow()->GetHandle() : nullptr;
-    MessageBoxA(owner, message, "ERROR", MB_OK);
-}
+void CScript::ShowError(const char* message) const { ShowErrorBox(message); }

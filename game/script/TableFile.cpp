@@ -3,18 +3,8 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/app/NUVApp.h"
 #include "engine/file/Archive.h"
-#include "platform/Window.h"
-
-namespace {
-
-void ShowError(const char* message) {
-    HWND owner = g_pApp ? g_pApp->GetWindow()->GetHandle() : nullptr;
-    MessageBoxA(owner, message, "ERROR", MB_OK);
-}
-
-}  // namespace
+#include "game/app/ErrorBox.h"
 
 bool CTableFile::Read(CArchive* archive, const char* name, const char* message, bool boxWhenNoMemory) {
     m_data.reset();
@@ -22,16 +12,16 @@ bool CTableFile::Read(CArchive* archive, const char* name, const char* message, 
     uint32_t size = 0;
     // Only once the archives are open; a size that reads as negative counts as none.
     if (!archive || !archive->IsOpened() || !archive->GetFileSize(name, &size) || static_cast<int32_t>(size) <= 0) {
-        ShowError(message);
+        ShowErrorBox(message);
         return false;
     }
     std::unique_ptr<char[]> data(new (std::nothrow) char[size]);
     if (!data) {
-        if (boxWhenNoMemory) ShowError(message);
+        if (boxWhenNoMemory) ShowErrorBox(message);
         return false;
     }
     if (!archive->ReadFile(name, data.get())) {
-        ShowError(message);
+        ShowErrorBox(message);
         return false;
     }
     m_data = std::move(data);

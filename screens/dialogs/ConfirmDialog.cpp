@@ -11,9 +11,8 @@ CConfirmDialog::CConfirmDialog() {
 LRESULT CConfirmDialog::EventProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 uint32_t CConfirmDialog::Show(uint32_t, uint32_t, const char* question, uint32_t) {
-    HWND owner = g_pApp ? g_pApp->GetWindow()->GetHandle() : nullptr;
     const char* title = g_pApp ? g_pApp->GetTitleString() : "";
-    int chosen = MessageBoxA(owner, question, title, MB_OKCANCEL | MB_ICONINFORMATION);
+    int chosen = MessageBoxA(GetMainWindow(), question, title, MB_OKCANCEL | MB_ICONINFORMATION);
     m_answer = chosen == IDOK ? kYes : kNo;
     return 1;
 }
