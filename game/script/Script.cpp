@@ -8,20 +8,10 @@
 #include "game/app/ErrorBox.h"
 #include "game/script/DecimalText.h"
 #include "platform/Cp932.h"
+#include "platform/Random.h"
 #include "platform/Window.h"
 
-namespace {
-
-// The classic generator (seed 1), 0 to 32767, until the program's shared one is handed in.
-int32_t ClassicRandom() {
-    static uint32_t x = 1;
-    x = x * 214013u + 2531011u;
-    return static_cast<int32_t>((x >> 16) & 0x7FFF);
-}
-
-}  // namespace
-
-CScript::CScript() : m_random(&ClassicRandom) {
+CScript::CScript() : m_random(&nuv::Rand) {
     std::memset(m_highlights, 0, sizeof m_highlights);
     std::memset(m_namePlates, 0, sizeof m_namePlates);
 }
