@@ -13,3 +13,7 @@ UINT timeBeginPeriod(UINT period);
 UINT timeEndPeriod(UINT period);
 // Real sleep, or the virtual clock moved on by `ms` in headless.
 void Sleep(DWORD ms);
+// The real monotonic counter in nanoseconds, in headless too: for measuring how long work
+// takes, never for the game's timing.
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);

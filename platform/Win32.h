@@ -11,6 +11,7 @@ using DWORD = uint32_t;
 using UINT = uint32_t;
 using LONG = int32_t;
 using BOOL = int32_t;
+using LONGLONG = int64_t;
 using INT = int;
 using ATOM = uint16_t;
 using WPARAM = uintptr_t;
@@ -90,6 +91,14 @@ struct MINMAXINFO {
     POINT ptMaxPosition;
     POINT ptMinTrackSize;
     POINT ptMaxTrackSize;
+};
+
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
 };
 
 struct TIMECAPS {

@@ -7,6 +7,7 @@
 #include "engine/window/NUVWindow.h"
 #include "platform/Display.h"
 #include "platform/Menu.h"
+#include "platform/Time.h"
 #include "platform/Window.h"
 
 namespace {
@@ -89,7 +90,11 @@ uint32_t CDraw::Init(HWND hwnd, int width, int height, uint32_t fullScreen, uint
 
 uint32_t CDraw::Flip() {
     if (!m_skipFlip) BltToPrimary();
+    LARGE_INTEGER before{}, after{};
+    QueryPerformanceCounter(&before);
     m_frameRate.Wait();
+    QueryPerformanceCounter(&after);
+    m_pacedNs += after.QuadPart - before.QuadPart;
     return 0;
 }
 

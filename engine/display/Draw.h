@@ -28,6 +28,8 @@ public:
     CDIB* GetBackup() { return &m_backup; }
     void SetFrameRate(uint32_t fps) { m_frameRate.SetFps(fps); }
     CFrameRate* GetFrameRate() { return &m_frameRate; }
+    // Real nanoseconds spent pacing frames so far, for measuring the work of a frame.
+    int64_t GetPacedNs() const { return m_pacedNs; }
     void SetSkipFlip(uint32_t value) { m_skipFlip = value; }
     uint32_t IsSwitching() const { return m_switching; }
     // 0. In GDI mode this is SetFullscreenDIB.
@@ -47,6 +49,7 @@ private:
     uint32_t m_skipFlip = 0;
     uint32_t m_switching = 0;
     CFrameRate m_frameRate;
+    int64_t m_pacedNs = 0;
     CDirectDrawSurface m_primary;
     CDirectDrawSurface m_back;
     CDIB m_backup;

@@ -294,10 +294,12 @@ int CGameApp::Run() {
 
     while (PumpMessage()) {
         CTaskList* tasks = GetTaskList();
+        m_frameStats.BeginFrame(GetDraw()->GetPacedNs(), m_effectRunning != 0);
         tasks->BeginFrame();
         tasks->Run(0);
         tasks->Run(1);
         tasks->EndFrame();
+        m_frameStats.EndFrame(GetDraw()->GetPacedNs());
         Sleep(1);
         QuitPoll();
     }
@@ -330,6 +332,7 @@ uint32_t CGameApp::Quit() {
 }
 
 uint32_t CGameApp::Shutdown() {
+    m_frameStats.WriteIfAsked();
     if (GetDraw()->IsFullScreen()) GetDraw()->SetFullscreen(0);
     m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
     m_script->GetGameData().FreeSaveBuffers();

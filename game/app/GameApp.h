@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/NUVApp.h"
+#include "game/app/FrameStats.h"
 #include "platform/Win32.h"
 
 class CArchive;
@@ -87,6 +88,8 @@ public:
     // The screens' two 800 x 600 scratch surfaces (1 and 2).
     CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
+    CConfirmDialog* GetConfirmDialog() { return m_confirm; }
+    const CFrameStats& GetFrameStats() const { return m_frameStats; }
 
 private:
     // The caption of the game's own boxes, also before AppInit has loaded it.
@@ -128,6 +131,7 @@ private:
     std::string m_mediaType, m_pictArc, m_scriptArc, m_bgmArc, m_voiceArc, m_seArc;
     std::string m_currentBgm;
     uint32_t m_quitPending = 0;
+    CFrameStats m_frameStats;
     HINSTANCE m_module = nullptr;
 };
 

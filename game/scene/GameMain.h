@@ -18,6 +18,7 @@
 
 class CArchive;
 class CScript;
+class CTransition;
 struct ScriptState;
 
 class CGameMain : public CTask, public CEventReceiver, public CMesWinHost {
@@ -166,6 +167,14 @@ private:
     void KeyUp(WPARAM key);
     void ExecLayer(ScriptState& state, const char* name);
     void ExecUpDate(ScriptState& state);
+    // UpDate's effect of `kind` on the back surface; true when this task now waits for it.
+    bool StartSceneTransition(const char* kind);
+    // The 100 ms cross-fade between the scene with and without the message windows.
+    void FadeWindows(bool show);
+    // This task stops until the started effect's finish wakes its link.
+    void WaitFor(CTransition* effect, int32_t taskState);
+    // Leaves the story for the title (or the scene-replay menu).
+    void LeaveStory();
     void MarkPictureSeen(const char* file);
 
     CWaitLink m_waitLink;
@@ -175,6 +184,7 @@ private:
     CDirectDrawSurface m_sceneSurfaces[2];
     CDirectDrawSurface m_newScene;
     CDirectDrawSurface m_oldScene;
+    CDirectDrawSurface m_windowsPicture;  // the scene with its windows, for the window fades
     CDirectDrawSurface m_workSurface;
     CImagePool m_imagePool;
     CTextLayer m_textLayer;

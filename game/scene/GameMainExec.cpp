@@ -134,13 +134,14 @@ void CGameMain::ExecUpDate(ScriptState& state) {
     const char* kind = Argument(m_script, 1);
     const bool scroll = Is(kind, "Scroll"), scroll2 = Is(kind, "Scroll2");
     if (!scroll) m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_newScene, 0, 0, 0);
-    const bool instant = kind[0] == '\0' || Is(kind, "Normal") ||
+    // The scrolls change at once until their effects exist.
+    const bool instant = kind[0] == '\0' || Is(kind, "Normal") || scroll || scroll2 ||
                          m_script->GetGameData().GetSystemData().effectsOff == 1 || m_skip;
     if (instant && (scroll || scroll2)) {
         state.currentLayers.backgroundX = m_script->EvalOperand(Argument(m_script, 4));
         state.currentLayers.backgroundY = m_script->EvalOperand(Argument(m_script, 5));
     }
     if (instant) m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_oldScene, 0, 0, 0);
-    // The transitions start here once their classes exist; until then every kind commits at once.
-    if (app) app->SetEffectRunning(0);
+    // A kind that starts nothing leaves the committed scene to the next redraw.
+    if ((instant || !StartSceneTransition(kind)) && app) app->SetEffectRunning(0);
 }

@@ -58,8 +58,10 @@ void CGameMain::KeyUp(WPARAM key) {
         m_cursorKey = 1;
         break;
     case VK_DELETE:
-        // The windows are always shown until the window fade exists.
-        QueueSystemCommand(12);
+        if (WindowsShown())
+            QueueSystemCommand(12);
+        else if (StopAutoOrSkip())
+            m_advanceRequest = 1;
         break;
     case 'L':
         if (m_sceneMode == 0) QueueSystemCommand(9);

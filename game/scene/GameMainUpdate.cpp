@@ -7,6 +7,7 @@
 #include "game/scene/GameMain.h"
 #include "game/scene/LayerOrder.h"
 #include "game/script/Script.h"
+#include "screens/dialogs/ConfirmDialog.h"
 #include "sound/buffer/SoundBuffer.h"
 
 namespace {
@@ -203,16 +204,21 @@ uint32_t CGameMain::Update() {
         Stop();
         m_choiceIndex = -1;
         state.choiceMode = 0;
-        // The title (or the scene-replay menu) takes over here once it exists.
+        LeaveStory();
         return 0;
     }
     if (m_titleRequest) {
         Stop();
+        LeaveStory();
         return 0;
     }
     if (m_returnToTitle) {
         m_returnToTitle = 0;
-        Stop();
+        CConfirmDialog* confirm = g_pApp ? GameApp()->GetConfirmDialog() : nullptr;
+        if (confirm && confirm->GetAnswer() == CConfirmDialog::kYes) {
+            Stop();
+            LeaveStory();
+        }
         return 0;
     }
     if (m_commandPending) {
@@ -222,6 +228,13 @@ uint32_t CGameMain::Update() {
     if (m_backlogRequest) {
         // The backlog opens here once it exists.
         m_backlogRequest = 0;
+        return 0;
+    }
+    if (!WindowsShown()) {
+        if (m_advanceRequest || m_hideRequest) {
+            m_advanceRequest = m_hideRequest = 0;
+            FadeWindows(true);
+        }
         return 0;
     }
     if (m_advanceRequest) AdvanceRequest();
@@ -273,8 +286,11 @@ void CGameMain::RunSystemCommand() {
             if (g_pApp) GameApp()->GetDraw()->SetFrameRate(0);
         }
         break;
+    case 12:
+        FadeWindows(false);
+        break;
     default:
-        // The option, backlog, route, save and load screens and the window fade come later.
+        // The option, backlog, route, save and load screens open here once they exist.
         break;
     }
 }

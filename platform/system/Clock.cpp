@@ -1,4 +1,6 @@
-// The clock of timeGetTime and GetTickCount, and the timer period.
+// The clock of timeGetTime and GetTickCount, the timer period and the performance counter.
+#include <time.h>
+
 #include "platform/Time.h"
 #include "platform/backend/Backend.h"
 
@@ -24,3 +26,16 @@ UINT timeBeginPeriod(UINT period) { return period >= 1 ? TIMERR_NOERROR : TIMERR
 UINT timeEndPeriod(UINT period) { return period >= 1 ? TIMERR_NOERROR : TIMERR_NOCANDO; }
 
 void Sleep(DWORD ms) { nuv::backend::Current().SleepFor(ms); }
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    timespec t{};
+    if (!count || clock_gettime(CLOCK_MONOTONIC, &t) != 0) return FALSE;
+    count->QuadPart = static_cast<LONGLONG>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    if (!frequency) return FALSE;
+    frequency->QuadPart = 1000000000;
+    return TRUE;
+}

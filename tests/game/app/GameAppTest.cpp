@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/app/GameApp.h"
@@ -14,3 +16,21 @@ TEST(GameApp, TheDibSwitchIsFoundAnywhereButOnlyInCapitals) {
 }
 
 }  // namespace
+
+TEST(FrameStats, PercentilesTakeTheNearestRank) {
+    struct Row {
+        std::vector<int64_t> us;
+        int p;
+        int64_t expected;
+    };
+    const Row rows[] = {
+        {{}, 50, 0},
+        {{7}, 50, 7},
+        {{5, 1, 4, 2, 3}, 50, 3},
+        {{5, 1, 4, 2, 3}, 100, 5},
+        {{5, 1, 4, 2, 3}, 0, 1},
+        {{10, 20, 30, 40}, 50, 20},
+        {{10, 20, 30, 40}, 90, 40},
+    };
+    for (const Row& r : rows) EXPECT_EQ(CFrameStats::Percentile(r.us, r.p), r.expected) << r.p;
+}

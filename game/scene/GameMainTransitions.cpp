@@ -1,0 +1,82 @@
+// The transitions the story starts: UpDate's scene changes and the message-window fades. The
+// task stops on its link while one runs; the effect's finish wakes it at the next frame.
+#include <strings.h>
+
+#include "game/app/GameApp.h"
+#include "game/scene/GameMain.h"
+#include "game/script/Script.h"
+#include "screens/effects/CircleEffect.h"
+#include "screens/effects/Cross2Effect.h"
+#include "screens/effects/CrossEffect.h"
+#include "screens/effects/WaipEffect.h"
+
+namespace {
+
+bool Is(const char* text, const char* keyword) { return strcasecmp(text, keyword) == 0; }
+
+constexpr uint32_t kWindowFadeMs = 100;
+
+}  // namespace
+
+void CGameMain::WaitFor(CTransition* effect, int32_t taskState) {
+    effect->GetWaitLink()->SetWaiter(&m_waitLink);
+    effect->SetClickSkip(1);
+    m_waitLink.SetStopped(1);
+    m_taskState = taskState;
+}
+
+bool CGameMain::StartSceneTransition(const char* kind) {
+    if (!g_pApp) return false;
+    CGameApp* app = GameApp();
+    CDirectDrawSurface* target = BackSurface();
+    if (!target) return false;
+    // The kind's own arguments follow it; a missing duration counts as the script wrote it.
+    auto value = [this](int32_t k) { return static_cast<uint32_t>(m_script->EvalOperand(m_script->GetArgument(k - 1))); };
+    const char* word = m_script->GetArgument(1);
+    CTransition* effect = nullptr;
+    uint32_t started = 0;
+    if (Is(kind, "Cross")) {
+        CCrossEffect* cross = app->GetCrossEffect(2);
+        started = cross->Start(value(2), target, &m_oldScene, &m_newScene, 1, nullptr);
+        effect = cross;
+    } else if (Is(kind, "Cross2")) {
+        CCross2Effect* cross2 = app->GetCross2Effect();
+        started = cross2->Start(value(2), target, &m_newScene, 1, nullptr);
+        effect = cross2;
+    } else if (Is(kind, "Waip") || Is(kind, "Blind")) {
+        CWaipEffect* waip = app->GetWaipEffect();
+        started = waip->Start(value(3), Is(word, "x") ? 0 : 1, Is(kind, "Waip") ? 1 : 0, target, &m_oldScene,
+                              &m_newScene, 1);
+        effect = waip;
+    } else if (Is(kind, "Circle")) {
+        CCircleEffect* circle = app->GetCircleEffect();
+        started = circle->Start(value(3), Is(word, "Inside") ? 0 : 1, target, &m_oldScene, &m_newScene, 1);
+        effect = circle;
+    }
+    // Zoom, Raster, Whirl, the mask and pattern kinds, Water, NoiseC and InstantChange start
+    // here once their effects exist; until then they start nothing, like an unknown kind.
+    if (!effect || !started) return false;
+    WaitFor(effect, kStopped);
+    return true;
+}
+
+void CGameMain::FadeWindows(bool show) {
+    CMesWinDraw* drawer = g_pApp ? GameApp()->GetMesWinDraw() : nullptr;
+    if (drawer) drawer->SetShown(show ? 1 : 0);
+    m_windowsRedraw = 1;
+    if (!g_pApp) return;
+    if (m_windowsPicture.GetWidth() != kSceneWidth)
+        m_windowsPicture.Create(kSceneWidth, kSceneHeight, CDirectDrawSurface::kSystemMemory);
+    m_windowsPicture.Blt(0, 0, kSceneWidth, kSceneHeight, &m_sceneSurfaces[0], 0, 0, 0);
+    DrawWindows(&m_windowsPicture);
+    CDirectDrawSurface* from = show ? &m_sceneSurfaces[0] : &m_windowsPicture;
+    CDirectDrawSurface* to = show ? &m_windowsPicture : &m_sceneSurfaces[0];
+    CCrossEffect* fade = GameApp()->GetCrossEffect(2);
+    if (fade->Start(kWindowFadeMs, &m_workSurface, from, to, 1, nullptr)) WaitFor(fade, kWindowFade);
+}
+
+void CGameMain::LeaveStory() {
+    // The title and the scene-replay menu take over here once they exist; until then the story's
+    // end closes the program as the quit question's yes does.
+    if (g_pApp) GameApp()->Quit();
+}

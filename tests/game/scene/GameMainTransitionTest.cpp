@@ -1,0 +1,188 @@
+// The story's transitions and window fades run inside a real application: the game main task
+// stops on its link while the effect draws on the back surface and resumes after its finish.
+#include <memory>
+#include <string>
+
+#include "engine/math/EffectTable.h"
+#include "game/app/GameApp.h"
+#include "game/data/ScriptState.h"
+#include "game/scene/GameMain.h"
+#include "game/scene/MesWinDraw.h"
+#include "game/script/Script.h"
+#include "platform/Window.h"
+#include "tests/game/scene/ScenePictures.h"
+#include "tests/game/support/ScriptArchive.h"
+#include "tests/support/Headless.h"
+
+namespace {
+
+using scenetest::Bmp;
+using scenetest::Pixel;
+
+constexpr uint32_t kOld = 0x102030, kNew = 0xC86432;
+
+class GameMainTransition : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        nuv::headless::SetTime(1000000);
+        app = std::make_unique<CGameApp>();
+        g_pApp = app.get();
+        ASSERT_EQ(Back()->Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
+        ASSERT_TRUE(g_effectTable.Init(800, 600));  // the iris needs them
+    }
+    void TearDown() override {
+        app->GetTaskList()->RemoveAll();
+        g_pApp = nullptr;
+        app.reset();
+    }
+    // The story starts on a dark background, then UpDate changes to bg.bmp with `kind`.
+    void Play(const std::string& kind, int32_t effectsOff = 0) {
+        scripts = std::make_unique<ScriptArchive>(std::initializer_list<std::pair<std::string, std::string>>{
+            {"main.txt", "<BgSetColor 16,32,48>\r\n<UpDate>\r\n<BgSet bg.bmp>\r\n<UpDate " + kind +
+                             ">\r\n<BgSetColor 1,1,1>\r\n<WinFrame ON>\r\n<KW>\r\n"}});
+        Script()->SetScriptArchive(scripts->Get());
+        Script()->GetGameData().AllocSaveBuffers();
+        SystemData& settings = Script()->GetGameData().GetSystemData();
+        settings.effectsOff = effectsOff;
+        settings.windowDisplay = 1;
+        settings.windowAlpha = 128;
+        Main()->SetSources(Script(), pict.Get());
+        Main()->StartScript("main.txt");
+        Main()->Start();
+    }
+    CScript* Script() { return app->GetScript(); }
+    CGameMain* Main() { return app->GetGameMain(); }
+    CDirectDrawSurface* Back() { return app->GetDraw()->GetSecondarySurface(); }
+    ScriptState& State() { return *Script()->GetGameData().GetState(); }
+    void Frame() {
+        nuv::headless::Advance(33);
+        app->GetTaskList()->Run(0);
+        app->GetTaskList()->Run(1);
+    }
+    // Frames until the game main waits on a child, at most n.
+    bool FramesUntilWaiting(int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+            if (Main()->GetWaitLink()->IsStopped()) return true;
+        }
+        return false;
+    }
+    void Send(UINT message, WPARAM wParam = 0) {
+        app->GetWindow()->GetReceiverList()->Dispatch(nullptr, message, wParam, 0);
+    }
+    uint32_t Centre() { return Pixel(*Back(), 400, 200); }
+    // Inside the message window's background.
+    uint32_t InWindow() { return Pixel(*Back(), 400, 500); }
+
+    std::unique_ptr<CGameApp> app;
+    ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 0xC8, 0x64, 0x32)}}};
+    std::unique_ptr<ScriptArchive> scripts;
+};
+
+TEST_F(GameMainTransition, EachBuiltKindWaitsAndEndsOnTheNewScene) {
+    for (const char* kind : {"Cross,300", "Cross2,300", "Waip,x,300", "Waip,y,300", "Blind,x,300", "Circle,Inside,300",
+                             "Circle,Out,300"}) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        Play(kind);
+        ASSERT_TRUE(FramesUntilWaiting(9));
+        EXPECT_EQ(Main()->GetState(), CGameMain::kStopped);
+        EXPECT_EQ(app->IsEffectRunning(), 1u);
+        const int32_t line = State().lineIndex;
+        int frames = 0;
+        while (Main()->GetWaitLink()->IsStopped() && frames < 100) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_LT(frames, 100);
+        EXPECT_EQ(app->IsEffectRunning(), 0u);
+        Frame();  // the resumed task steps on
+        EXPECT_EQ(Main()->GetState(), CGameMain::kRunning);
+        EXPECT_GT(State().lineIndex, line);
+        // Cross2 brightens the new scene from white; every other kind ends on it exactly.
+        if (std::string(kind) != "Cross2,300") {
+            EXPECT_EQ(Centre(), kNew);
+        }
+    }
+}
+
+TEST_F(GameMainTransition, AClickInTheFirstFrameGivesTheFinalPicture) {
+    Play("Cross,5000");
+    ASSERT_TRUE(FramesUntilWaiting(9));
+    Send(WM_LBUTTONUP);
+    Frame();
+    Frame();
+    EXPECT_EQ(Centre(), kNew);
+    EXPECT_EQ(Main()->GetWaitLink()->IsStopped(), 0);
+}
+
+TEST_F(GameMainTransition, InstantChangesAndKindsWithoutAnEffectDoNotWait) {
+    struct Row {
+        const char* kind;
+        int32_t effectsOff;
+    };
+    for (const Row& r : {Row{"Cross,300", 1}, Row{"Normal", 0}, Row{"Zoom,1,2,300", 0}, Row{"Nothing,300", 0},
+                         Row{"Scroll,0,0,10,20,300", 0}}) {
+        SCOPED_TRACE(r.kind);
+        TearDown();
+        SetUp();
+        Play(r.kind, r.effectsOff);
+        EXPECT_FALSE(FramesUntilWaiting(9));
+        EXPECT_EQ(app->IsEffectRunning(), 0u);
+        EXPECT_EQ(Main()->IsPageWaiting(), 1) << "the script ran on to its page";
+    }
+}
+
+TEST_F(GameMainTransition, AScrollWithoutItsEffectLandsOnItsEndOffset) {
+    Play("Scroll,0,0,10,20,300");
+    for (int i = 0; i < 9; ++i) Frame();
+    EXPECT_EQ(State().currentLayers.backgroundX, 10);
+    EXPECT_EQ(State().currentLayers.backgroundY, 20);
+}
+
+TEST_F(GameMainTransition, DeleteHidesTheWindowsWithAFadeAndAClickShowsThemAgain) {
+    Play("Normal");
+    for (int i = 0; i < 9; ++i) Frame();
+    ASSERT_EQ(Main()->IsPageWaiting(), 1);
+    const uint32_t withWindow = InWindow();
+    ASSERT_NE(withWindow, kNew);
+    CMesWinDraw* drawer = app->GetMesWinDraw();
+    ASSERT_EQ(drawer->GetShown(), 1u);
+    Send(WM_KEYUP, VK_DELETE);
+    ASSERT_TRUE(FramesUntilWaiting(3));
+    EXPECT_EQ(Main()->GetState(), CGameMain::kWindowFade);
+    EXPECT_EQ(drawer->GetShown(), 0u);
+    for (int i = 0; i < 6; ++i) Frame();
+    ASSERT_EQ(Main()->GetWaitLink()->IsStopped(), 0) << "the 100 ms fade is over";
+    EXPECT_EQ(InWindow(), kNew) << "the scene alone";
+    const int32_t line = State().lineIndex;
+    Send(WM_LBUTTONUP);
+    ASSERT_TRUE(FramesUntilWaiting(3));
+    EXPECT_EQ(drawer->GetShown(), 1u);
+    for (int i = 0; i < 6; ++i) Frame();
+    EXPECT_EQ(InWindow(), withWindow);
+    EXPECT_EQ(Main()->GetState(), CGameMain::kRunning);
+    EXPECT_EQ(Main()->IsPageWaiting(), 1) << "showing the windows does not advance the page";
+    EXPECT_EQ(State().lineIndex, line);
+}
+
+TEST_F(GameMainTransition, TheStorysEndLeavesTheStoryAndEndsTheProgram) {
+    scripts = std::make_unique<ScriptArchive>(
+        std::initializer_list<std::pair<std::string, std::string>>{{"main.txt", "<BgSetColor 1,2,3>\r\n#\r\n"}});
+    Script()->SetScriptArchive(scripts->Get());
+    Script()->GetGameData().AllocSaveBuffers();
+    Main()->SetSources(Script(), pict.Get());
+    Main()->StartScript("main.txt");
+    Main()->Start();
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(Main()->IsActiveTask(), 0u);
+    MSG msg{};
+    bool quit = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_QUIT) quit = true;
+    EXPECT_TRUE(quit);
+}
+
+}  // namespace
