@@ -188,8 +188,10 @@ int32_t CGameMain::StopAutoOrSkipQuiet() {
 }
 
 int32_t CGameMain::StopAutoOrSkip() {
-    // The menu's checks follow the modes once the menu commands reach this task.
-    return StopAutoOrSkipQuiet();
+    const bool autoWasOn = AutoMode();
+    const int32_t result = StopAutoOrSkipQuiet();
+    if (autoWasOn && g_pApp) GameApp()->SetMenuCheck(kAutoPageMenuItem, 0);
+    return result;
 }
 
 int32_t CGameMain::StopSkip() {

@@ -8,6 +8,7 @@
 #include "game/scene/MesWinDraw.h"
 #include "game/scene/WaitIcon.h"
 #include "game/script/Script.h"
+#include "screens/dialogs/ConfirmDialog.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ void CGameMain::DrawWaitIcon(CDirectDrawSurface* target) {
     if (!m_script || m_waitLink.IsStopped()) return;
     const ScriptState& state = State();
     if (state.choiceMode == 1 || state.waitIcon == 0) return;
+    if (g_pApp && GameApp()->GetTaskList()->Contains(GameApp()->GetConfirmDialog())) return;
     CWaitIcon::Advance();
     if (m_pageWait && m_revealMode == -1 && !m_speakerPause)
         CWaitIcon::Draw(target, &m_workSurface, m_parts.GetWidth() > 0 ? &m_parts : nullptr);
