@@ -169,4 +169,33 @@ TEST_F(GameMainStep, BgSetAndUpDateCommitTheNextSceneToTheCurrentOne) {
     EXPECT_EQ(Pixel(*main.GetWorkSurface(), 10, 10), 0xC86432u);
 }
 
+TEST_F(GameMainStep, ASpeakerLinePausesTheScriptForOneFrame) {
+    Start("【ルカ】\r\n<BgSetColor 1,2,3>\r\nabc<KW>\r\n");
+    main.Update();
+    const int32_t line = State().lineIndex;
+    main.Update();  // same time: the pause's 1 ms has not run out
+    EXPECT_EQ(State().lineIndex, line);
+    Frame();
+    EXPECT_GT(State().lineIndex, line);
+}
+
+TEST_F(GameMainStep, SkipStopsAtAnUnreadPageUnlessSkipUnreadOrAutoIsOn) {
+    struct Row {
+        int32_t skipUnread, autoMode, skipAfter;
+    };
+    for (const Row& r : {Row{0, 0, 0}, Row{1, 0, 1}, Row{0, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << r.skipUnread << " " << r.autoMode);
+        Start("<BgSetColor 1,2,3>\r\nabc<KW>\r\n");  // no read-flag table: every page is unread
+        Settings().skipUnread = r.skipUnread;
+        Settings().autoMode = r.autoMode;
+        KeyUp(VK_CONTROL);
+        main.Update();
+        ASSERT_EQ(main.GetSkip(), 1);
+        Frames(2);
+        EXPECT_EQ(main.GetSkip(), r.skipAfter);
+        main.StopAutoOrSkipQuiet();
+        main.StopSkip();
+    }
+}
+
 }  // namespace
