@@ -89,6 +89,15 @@ public:
     int32_t ExecCommand(ScriptState& state);
 
     void QueueSystemCommand(int32_t n);
+    // Queue 8, 9 or 7 unless a scene replay runs.
+    void RequestSave();
+    void RequestLoad();
+    void RequestOptions();
+    // The yes/no question while the story runs; a yes leaves it at the next frame.
+    void ConfirmReturnToTitle();
+    // 0 the story, 1 and 2 a scene replay of scene `number`: the variables and the file menu follow.
+    void SetSceneMode(int32_t mode, int32_t number);
+    int32_t GetSceneMode() const { return m_sceneMode; }
     void RunSystemCommand();
     // 0 when auto or skip mode was on and is now off, 1 when neither was on.
     int32_t StopAutoOrSkip();
@@ -178,6 +187,7 @@ private:
     // Leaves the story for the title (or the scene-replay menu).
     void LeaveStory();
     void MarkPictureSeen(const char* file);
+    bool RequestRefused() const;
 
     CWaitLink m_waitLink;
     int32_t m_fullRedraw = 0;

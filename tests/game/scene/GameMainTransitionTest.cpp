@@ -185,4 +185,41 @@ TEST_F(GameMainTransition, TheStorysEndLeavesTheStoryAndEndsTheProgram) {
     EXPECT_TRUE(quit);
 }
 
+TEST_F(GameMainTransition, AYesToTheReturnQuestionLeavesTheStoryAndNoKeepsIt) {
+    struct Row {
+        int answer;
+        bool leaves;
+    };
+    for (const Row& r : {Row{IDCANCEL, false}, Row{IDOK, true}}) {
+        SCOPED_TRACE(r.answer);
+        TearDown();
+        SetUp();
+        Play("Normal");
+        for (int i = 0; i < 9; ++i) Frame();
+        nuv::headless::QueueAnswer(r.answer);
+        Main()->ConfirmReturnToTitle();
+        ASSERT_FALSE(nuv::headless::MessageBoxes().empty());
+        EXPECT_EQ(nuv::headless::MessageBoxes().back().text, "タイトルに戻ります、宜しいですか？");
+        Frame();
+        EXPECT_EQ(Main()->IsActiveTask(), r.leaves ? 0u : 1u);
+    }
+}
+
+TEST_F(GameMainTransition, ASceneReplaySetsItsVariablesAndRefusesSaveAndLoad) {
+    Play("Normal");
+    CVariableTable& v = Script()->GetVariables();
+    v.Define(0, "g_scene_mode", 0, 0, 10);
+    v.Define(1, "g_scene_no", 0, 0, 100);
+    v.SetCount(2);
+    Main()->SetSceneMode(2, 7);
+    EXPECT_EQ(v.Get("g_scene_mode"), 1);
+    EXPECT_EQ(v.Get("g_scene_no"), 7);
+    Main()->RequestSave();
+    EXPECT_EQ(Main()->IsCommandPending(), 0);
+    Main()->SetSceneMode(0, 3);
+    EXPECT_EQ(v.Get("g_scene_mode"), 0);
+    Main()->RequestLoad();
+    EXPECT_EQ(Main()->GetQueuedCommand(), 9);
+}
+
 }  // namespace

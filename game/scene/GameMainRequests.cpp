@@ -1,0 +1,58 @@
+// What the menu and the other screens ask of the story: save, load and options through the
+// command queue, the question before leaving for the title, and the scene-replay mode.
+#include "game/app/GameApp.h"
+#include "game/scene/GameMain.h"
+#include "game/script/Script.h"
+#include "platform/Menu.h"
+#include "platform/Window.h"
+#include "screens/dialogs/ConfirmDialog.h"
+
+namespace {
+
+constexpr UINT kReturnItem = 40088, kSaveItem = 40102, kLoadItem = 40103;
+
+}  // namespace
+
+bool CGameMain::RequestRefused() const {
+    // The in-game save and option screens refuse them too once they exist.
+    return m_sceneMode != 0;
+}
+
+void CGameMain::RequestSave() {
+    if (!RequestRefused()) QueueSystemCommand(8);
+}
+
+void CGameMain::RequestLoad() {
+    if (!RequestRefused()) QueueSystemCommand(9);
+}
+
+void CGameMain::RequestOptions() {
+    if (!RequestRefused()) QueueSystemCommand(7);
+}
+
+void CGameMain::ConfirmReturnToTitle() {
+    if (!g_pApp || !IsActiveTask()) return;
+    CConfirmDialog* confirm = GameApp()->GetConfirmDialog();
+    if (!confirm || GameApp()->GetTaskList()->Contains(confirm)) return;
+    const char* question = m_sceneMode == 1 ? "回想モードに戻ります、宜しいですか？" : "タイトルに戻ります、宜しいですか？";
+    if (confirm->Show(0, 0, question, 0)) m_returnToTitle = 1;
+}
+
+void CGameMain::SetSceneMode(int32_t mode, int32_t number) {
+    if (mode >= 0 && mode <= 2 && m_script) {
+        CVariableTable& variables = m_script->GetVariables();
+        variables.Set("g_scene_mode", mode == 0 ? 0 : 1);
+        variables.Set("g_scene_no", number);
+        if (g_pApp) {
+            GameApp()->EnableMenuItem(kSaveItem, mode == 0 ? 1 : 0);
+            GameApp()->EnableMenuItem(kLoadItem, mode == 0 ? 1 : 0);
+            HWND window = GameApp()->GetWindow()->GetHandle();
+            if (HMENU menu = GetMenu(window)) {
+                ModifyMenuA(menu, kReturnItem, MF_BYCOMMAND | MF_STRING, kReturnItem,
+                            mode == 0 ? "ﾀｲﾄﾙへ戻る(&R)" : "回想ﾓｰﾄﾞへ戻る(&R)");
+                DrawMenuBar(window);
+            }
+        }
+    }
+    m_sceneMode = mode;
+}
