@@ -275,6 +275,7 @@ int CGameApp::Run() {
     if (HMENU menu = LoadMenuA(g_hInstance, MAKEINTRESOURCEA(kMenuBar))) GetWindow()->SetMenu(menu);
     m_cursor = LoadCursorA(nullptr, IDC_ARROW);
     SetCursor(m_cursor);
+    m_script->GetGameData().LoadSystem(m_installPath.c_str(), m_nameTable);
 
     if (!m_script->GetGameData().LoadReadFlags(m_installPath.c_str(), m_scriptArchive))
         MessageBoxA(GetWindow()->GetHandle(), "既読が初期化されていません", "ERROR", MB_OK);
@@ -283,6 +284,7 @@ int CGameApp::Run() {
     GetTaskList()->Reap();
     GetTaskList()->Add(GetDraw(), 0xFFFFFFFE);
     m_fontDraw->Init();
+    m_script->GetGameData().LoadSystem(m_installPath.c_str(), m_nameTable);
 
     ReadSettingsFile();
     m_work1->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
@@ -331,6 +333,7 @@ uint32_t CGameApp::Quit() {
 
 uint32_t CGameApp::Shutdown() {
     if (GetDraw()->IsFullScreen()) GetDraw()->SetFullscreen(0);
+    m_script->GetGameData().SaveSystem(m_installPath.c_str());
     m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
     m_script->GetGameData().FreeSaveBuffers();
     if (m_instanceMutex) {
