@@ -290,6 +290,7 @@ int CGameApp::Run() {
     m_work1->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     m_work2->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     ForceForeground(GetWindow()->GetHandle());
+    ApplySoundSettings(m_script);
     // No title screen yet: the story starts at once.
     m_gameMain->StartScript("main.txt");
     m_gameMain->Start();

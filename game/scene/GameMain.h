@@ -87,6 +87,9 @@ public:
 
     void QueueSystemCommand(int32_t n);
     void RunSystemCommand();
+    // The windows re-rendered while listed, the sound settings on the eight channels and the two
+    // system channels.
+    void ApplySoundSettingsAll();
     // 0 when auto or skip mode was on and is now off, 1 when neither was on.
     int32_t StopAutoOrSkip();
     int32_t StopAutoOrSkipQuiet();
@@ -166,6 +169,8 @@ private:
     void KeyUp(WPARAM key);
     void ExecLayer(ScriptState& state, const char* name);
     void ExecUpDate(ScriptState& state);
+    void ExecSound(const char* name);
+    void DuckBgmForVoice();
     void MarkPictureSeen(const char* file);
 
     CWaitLink m_waitLink;
@@ -200,4 +205,8 @@ private:
     int32_t m_speakerPause = 0;
     int32_t m_sceneMode = 0;
     int32_t m_buttonDown = 0;
+    int32_t m_bgmDucked = 0;
 };
+
+// The mute and volume settings of each channel's group on the script's eight channels.
+void ApplySoundSettings(CScript* script);

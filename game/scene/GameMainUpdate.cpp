@@ -224,6 +224,7 @@ uint32_t CGameMain::Update() {
         m_backlogRequest = 0;
         return 0;
     }
+    DuckBgmForVoice();
     if (m_advanceRequest) AdvanceRequest();
     if (m_hideRequest) {
         m_hideRequest = 0;
