@@ -275,6 +275,7 @@ int CGameApp::Run() {
     if (HMENU menu = LoadMenuA(g_hInstance, MAKEINTRESOURCEA(kMenuBar))) GetWindow()->SetMenu(menu);
     m_cursor = LoadCursorA(nullptr, IDC_ARROW);
     SetCursor(m_cursor);
+    m_script->GetGameData().LoadSystem(m_installPath.c_str(), m_nameTable);
 
     if (!m_script->GetGameData().LoadReadFlags(m_installPath.c_str(), m_scriptArchive))
         MessageBoxA(GetWindow()->GetHandle(), "既読が初期化されていません", "ERROR", MB_OK);
@@ -283,11 +284,13 @@ int CGameApp::Run() {
     GetTaskList()->Reap();
     GetTaskList()->Add(GetDraw(), 0xFFFFFFFE);
     m_fontDraw->Init();
+    m_script->GetGameData().LoadSystem(m_installPath.c_str(), m_nameTable);
 
     ReadSettingsFile();
     m_work1->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     m_work2->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     ForceForeground(GetWindow()->GetHandle());
+    ApplySoundSettings(m_script);
     // No title screen yet: the story starts at once.
     m_gameMain->StartScript("main.txt");
     m_gameMain->Start();
@@ -334,6 +337,7 @@ uint32_t CGameApp::Quit() {
 uint32_t CGameApp::Shutdown() {
     m_frameStats.WriteIfAsked();
     if (GetDraw()->IsFullScreen()) GetDraw()->SetFullscreen(0);
+    m_script->GetGameData().SaveSystem(m_installPath.c_str());
     m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
     m_script->GetGameData().FreeSaveBuffers();
     if (m_instanceMutex) {

@@ -13,6 +13,7 @@ class CScriptSource;
 struct ScriptState;
 
 class CArchive;
+class CNameTable;
 
 class CGameData {
 public:
@@ -31,6 +32,17 @@ public:
     const SystemData& GetSystemData() const { return m_system; }
     CVariableTable& GetVariables() { return m_variables; }
     const CVariableTable& GetVariables() const { return m_variables; }
+
+    // sys\system.dat under `baseFolder` (a Windows path ending in a backslash). Missing: the
+    // defaults with the names of name.csv. A short file is read over the defaults. Afterwards
+    // every "G_" variable takes the value the record holds at its index, clamped. Always 1.
+    int32_t ReadSystemDat(SystemData& data, const char* baseFolder, CNameTable* names);
+    // The "G_" variables' values go into the record, the record into the file, which is replaced
+    // whole (a failed write keeps the old one, and the record as it was). 0 when it failed.
+    int32_t WriteSystemDat(SystemData& data, const char* baseFolder);
+    // The two above on this object's record.
+    int32_t LoadSystem(const char* baseFolder, CNameTable* names);
+    int32_t SaveSystem(const char* baseFolder);
 
     // sys\kidoku.dat under `baseFolder` (a Windows path ending in a backslash): read whole, or built
     // from the Script archive when missing. True when a table stands afterwards.

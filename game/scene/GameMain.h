@@ -99,6 +99,9 @@ public:
     void SetSceneMode(int32_t mode, int32_t number);
     int32_t GetSceneMode() const { return m_sceneMode; }
     void RunSystemCommand();
+    // The windows re-rendered while listed, the sound settings on the eight channels and the two
+    // system channels.
+    void ApplySoundSettingsAll();
     // 0 when auto or skip mode was on and is now off, 1 when neither was on.
     int32_t StopAutoOrSkip();
     int32_t StopAutoOrSkipQuiet();
@@ -186,6 +189,8 @@ private:
     void WaitFor(CTransition* effect, int32_t taskState);
     // Leaves the story for the title (or the scene-replay menu).
     void LeaveStory();
+    void ExecSound(const char* name);
+    void DuckBgmForVoice();
     void MarkPictureSeen(const char* file);
     bool RequestRefused() const;
 
@@ -222,4 +227,8 @@ private:
     int32_t m_speakerPause = 0;
     int32_t m_sceneMode = 0;
     int32_t m_buttonDown = 0;
+    int32_t m_bgmDucked = 0;
 };
+
+// The mute and volume settings of each channel's group on the script's eight channels.
+void ApplySoundSettings(CScript* script);

@@ -48,6 +48,8 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         std::memset(next.overlay, 0, sizeof next.overlay);
         next.overlayOn = Is(Argument(m_script, 1), "ON") ? 1 : 0;
         if (next.overlayOn) std::strncpy(next.overlay, Argument(m_script, 2), sizeof next.overlay - 1);
+    } else if (Is(name, "SndPlay") || Is(name, "SndStop")) {
+        ExecSound(name);
     } else if (Is(name, "Reversal")) {
         state.nextLayers.reversal = Is(Argument(m_script, 1), "ON") ? 1 : 0;
     } else {

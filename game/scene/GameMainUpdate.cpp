@@ -230,6 +230,7 @@ uint32_t CGameMain::Update() {
         m_backlogRequest = 0;
         return 0;
     }
+    DuckBgmForVoice();
     if (!WindowsShown()) {
         if (m_advanceRequest || m_hideRequest) {
             m_advanceRequest = m_hideRequest = 0;

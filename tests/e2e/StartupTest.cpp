@@ -1,5 +1,6 @@
 // Runs the real program headless on a copy of the demo data, with scripted input.
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -238,6 +239,40 @@ TEST_F(ProgramRun, TheFirstPageIsRevealedInTheMessageWindowOverTheBackground) {
     EXPECT_GT(bright(page), 500);
     // Only the window area changes: the scene above it is untouched.
     EXPECT_EQ(plain.substr(at(0, 399), 800 * 3 * 300), page.substr(at(0, 399), 800 * 3 * 300));
+}
+
+TEST_F(ProgramRun, TheSystemDataIsWrittenAtExitAndReadAtTheNextStart) {
+    const fs::path file = dir / "install/sys/system.dat";
+    auto read = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto i32 = [](const std::string& b, size_t at) {
+        int32_t v = 0;
+        std::memcpy(&v, b.data() + at, 4);
+        return v;
+    };
+    auto put = [](std::string& b, size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); };
+    // No file: the defaults, with the names of the demo's name.csv.
+    EXPECT_EQ(Run("100 close\n"), 0);
+    std::string bytes = read();
+    ASSERT_EQ(bytes.size(), 26972u);
+    EXPECT_EQ(i32(bytes, 92), 1);  // text speed
+    EXPECT_EQ(i32(bytes, 10692), 128);  // window alpha
+    EXPECT_EQ(bytes.substr(276, 4), "ルカ");
+    EXPECT_EQ(bytes[280], '\0');
+    // G_CLEARED (index 0, range 0..1) goes through the variable: 2 comes back clamped. The slot of
+    // the game variable "mood" (index 1) and the other settings come back as the file had them.
+    put(bytes, 18964, 2);
+    put(bytes, 18968, 5);
+    put(bytes, 10692, 77);
+    std::ofstream(file, std::ios::binary) << bytes;
+    EXPECT_EQ(Run("100 close\n"), 0);
+    bytes = read();
+    ASSERT_EQ(bytes.size(), 26972u);
+    EXPECT_EQ(i32(bytes, 18964), 1);
+    EXPECT_EQ(i32(bytes, 18968), 5);
+    EXPECT_EQ(i32(bytes, 10692), 77);
 }
 
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }

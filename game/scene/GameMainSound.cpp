@@ -1,0 +1,89 @@
+// The game main task's sound: the mute and volume settings on the channels, the BGM lowered
+// while a voice plays, and the display side of SndPlay and SndStop.
+#include <strings.h>
+
+#include "engine/time/Clock.h"
+#include "game/scene/GameMain.h"
+#include "game/script/Script.h"
+
+namespace {
+
+constexpr int32_t kVolumeStep = -70;  // hundredths of a dB per setting step
+constexpr int32_t kDuckSteps = 10;
+
+bool Is(const char* text, const char* keyword) { return strcasecmp(text, keyword) == 0; }
+
+// The channel's own volume, its fade's end point and its buffer follow the setting.
+void ApplyVolume(CSoundChannel* channel, int32_t setting) {
+    const int32_t volume = setting * kVolumeStep;
+    channel->SetChannelVolume(volume);
+    channel->SetFadeTarget(volume);
+    channel->GetSoundBuffer()->SetVolume(volume);
+}
+
+void ApplyMuteAndVolume(CSoundChannel* channel, int32_t mute, int32_t setting) {
+    channel->GetSoundBuffer()->SetMute(static_cast<uint32_t>(mute));
+    ApplyVolume(channel, setting);
+}
+
+// Channels 0-1 are music, 2-4 effects, 5-7 voices.
+int32_t GroupVolume(const SystemData& s, int32_t channel) {
+    return channel < 2 ? s.bgmVolume : channel < CScript::kFirstVoiceChannel ? s.seVolume : s.voiceVolume;
+}
+
+int32_t GroupMute(const SystemData& s, int32_t channel) {
+    return channel < 2 ? s.bgmMute : channel < CScript::kFirstVoiceChannel ? s.seMute : s.voiceMute;
+}
+
+}  // namespace
+
+void ApplySoundSettings(CScript* script) {
+    if (!script) return;
+    const SystemData& s = script->GetGameData().GetSystemData();
+    for (int32_t c = 0; c < CScript::kSoundChannels; ++c)
+        ApplyMuteAndVolume(script->GetSoundChannel(c), GroupMute(s, c), GroupVolume(s, c));
+}
+
+void CGameMain::ApplySoundSettingsAll() {
+    const bool listed = IsActiveTask() != 0;
+    if (listed) RefreshWindows();
+    ApplySoundSettings(m_script);
+    const SystemData& s = m_script->GetGameData().GetSystemData();
+    ApplyMuteAndVolume(m_script->GetSystemBgm(), s.bgmMute, s.bgmVolume);
+    ApplyMuteAndVolume(m_script->GetSystemSe(), s.seMute, s.seVolume);
+    if (listed) m_windowsRedraw = 1;
+}
+
+void CGameMain::DuckBgmForVoice() {
+    const SystemData& s = m_script->GetGameData().GetSystemData();
+    CSoundBuffer* music[2] = {m_script->GetSoundStream(0), m_script->GetSoundStream(1)};
+    if (!s.lowerBgmForVoice || (!music[0]->IsPlaying() && !music[1]->IsPlaying())) return;
+    // Only the buffers change: the channel volume stays the one the setting gives.
+    if (VoicePlaying()) {
+        if (m_bgmDucked) return;
+        for (CSoundBuffer* b : music) b->SetVolume((s.bgmVolume + kDuckSteps) * kVolumeStep);
+        m_bgmDucked = 1;
+    } else if (m_bgmDucked) {
+        for (CSoundBuffer* b : music) b->SetVolume(s.bgmVolume * kVolumeStep);
+        m_bgmDucked = 0;
+    }
+}
+
+void CGameMain::ExecSound(const char* name) {
+    int32_t channel = -1;
+    for (int32_t c = 0; c < CScript::kSoundChannels; ++c)
+        if (Is(m_script->GetArgument(0), kSoundChannelNames[c])) channel = c;
+    // The script side refuses other names, so such a line never gets here.
+    if (channel < 0) return;
+    // SndPlay: channel, file, loop, -, fade word, ms. SndStop: channel, fade word, ms.
+    const bool play = Is(name, "SndPlay");
+    const char* fade = m_script->GetArgument(play ? 4 : 1);
+    if (Is(fade, "FADE")) return;
+    if (Is(fade, "FADES")) {
+        // The script waits as long as the fade runs.
+        const int32_t ms = m_script->EvalOperand(m_script->GetArgument(play ? 5 : 2));
+        if (!m_skip) m_waitTimer.Start(GetTime(), static_cast<uint32_t>(ms));
+        return;
+    }
+    ApplyVolume(m_script->GetSoundChannel(channel), GroupVolume(m_script->GetGameData().GetSystemData(), channel));
+}
