@@ -117,7 +117,7 @@ void CGameMain::ExecLayer(ScriptState& state, const char* name) {
             ClearParts(next.parts[k]);
         }
     }
-    // Tints, parts, weather, windows, choices, movies, dates and screens come with their parts.
+    // Tints, parts, windows, weather, effects and dates: GameMainExec*.cpp.
 }
 
 void CGameMain::ExecUpDate(ScriptState& state) {
