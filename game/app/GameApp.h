@@ -85,10 +85,10 @@ public:
     CCross2Effect* GetCross2Effect() { return m_cross2Effect; }
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
+    CConfirmDialog* GetConfirmDialog() { return m_confirm; }
     // The screens' two 800 x 600 scratch surfaces (1 and 2).
     CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
-    CConfirmDialog* GetConfirmDialog() { return m_confirm; }
     const CFrameStats& GetFrameStats() const { return m_frameStats; }
 
 private:

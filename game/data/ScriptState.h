@@ -8,6 +8,7 @@
 
 #include "game/data/ChoiceRecord.h"
 #include "game/data/ScriptSoundSlot.h"
+#include "game/data/WeatherRecord.h"
 #include "game/data/WindowSetting.h"
 #include "game/scene/FontRecord.h"
 #include "game/scene/ImageEntry.h"
@@ -47,9 +48,9 @@ struct ScriptState {
     int32_t windowOrder[8];
     ScriptSoundSlot soundSlots[kSoundSlots];
     uint32_t systemIcon;
-    uint8_t rain[80];
-    uint8_t snow[80];
-    uint8_t leaves[80];
+    WeatherRecord rain;
+    WeatherRecord snow;
+    WeatherRecord leaves;
     uint8_t reserved71760[680];
     uint8_t reserved72440[44];
     char weatherMask[32];

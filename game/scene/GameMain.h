@@ -121,6 +121,7 @@ public:
     const TimerRecord& GetAutoTimer() const { return m_autoTimer; }
     const TextRevealRecord& GetReveal() const { return m_reveal; }
     CDirectDrawSurface* GetWorkSurface() { return &m_workSurface; }
+    const CAlphaPlane* GetWeatherMask() { return WeatherMaskPlane(); }
 
     CImagePool& GetImagePool() { return m_imagePool; }
     // 0 the current scene, 1 the next scene; null otherwise.
@@ -193,6 +194,16 @@ private:
     void DuckBgmForVoice();
     void MarkPictureSeen(const char* file);
     bool RequestRefused() const;
+    // Each returns false for a name it does not handle.
+    bool ExecLayerTint(ScriptState& state, const char* name);
+    bool ExecWindowCommand(ScriptState& state, const char* name);
+    bool ExecWeatherCommand(ScriptState& state, const char* name);
+    bool ExecEffect(ScriptState& state, const char* name);
+    bool ExecSystemCommand(ScriptState& state, const char* name);
+    bool ExecDateCommand(const char* name);
+    // Record k of the next state loaded again by its own name, its parts drawn in and tinted.
+    void ReloadLayer(LayerState& next, int32_t k);
+    CAlphaPlane* WeatherMaskPlane();
 
     CWaitLink m_waitLink;
     int32_t m_fullRedraw = 0;
@@ -206,6 +217,7 @@ private:
     CImagePool m_imagePool;
     CTextLayer m_textLayer;
     CDirectDrawSurface m_parts;
+    CDirectDrawSurface m_weatherMask;  // its alpha plane hides weather particles
     int32_t m_titleRequest = 0;
     int32_t m_windowsRedraw = 0;
     int32_t m_taskState = kStopped;

@@ -1,20 +1,18 @@
 // The display side of the script's commands: layer edits of the next scene, the scene commit,
 // the timed wait. Commands whose screens and effects are not built yet are accepted unchanged.
 #include <cstring>
-#include <strings.h>
 
 #include "engine/file/Archive.h"
 #include "game/app/GameApp.h"
 #include "game/data/ScriptState.h"
+#include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
 
 namespace {
 
-bool Is(const char* text, const char* keyword) { return strcasecmp(text, keyword) == 0; }
-
-// Arguments count from 1 after the command name; the script keeps them from 0.
-const char* Argument(const CScript* script, int32_t k) { return script->GetArgument(k - 1); }
+using command::Argument;
+using command::Is;
 
 void ClearParts(PartsRecord& parts) { std::memset(&parts, 0, sizeof parts); }
 
@@ -52,6 +50,9 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         ExecSound(name);
     } else if (Is(name, "Reversal")) {
         state.nextLayers.reversal = Is(Argument(m_script, 1), "ON") ? 1 : 0;
+    } else if (ExecLayerTint(state, name) || ExecWindowCommand(state, name) || ExecWeatherCommand(state, name) ||
+               ExecEffect(state, name) || ExecSystemCommand(state, name) || ExecDateCommand(name)) {
+        // Handled in GameMainExec*.cpp.
     } else {
         ExecLayer(state, name);
     }
@@ -118,7 +119,7 @@ void CGameMain::ExecLayer(ScriptState& state, const char* name) {
             ClearParts(next.parts[k]);
         }
     }
-    // Tints, parts, weather, windows, choices, movies, dates and screens come with their parts.
+    // Tints, parts, windows, weather, effects and dates: GameMainExec*.cpp.
 }
 
 void CGameMain::ExecUpDate(ScriptState& state) {

@@ -1,8 +1,7 @@
 // The game main task's sound: the mute and volume settings on the channels, the BGM lowered
 // while a voice plays, and the display side of SndPlay and SndStop.
-#include <strings.h>
-
 #include "engine/time/Clock.h"
+#include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
 
@@ -11,7 +10,7 @@ namespace {
 constexpr int32_t kVolumeStep = -70;  // hundredths of a dB per setting step
 constexpr int32_t kDuckSteps = 10;
 
-bool Is(const char* text, const char* keyword) { return strcasecmp(text, keyword) == 0; }
+using command::Is;
 
 // The channel's own volume, its fade's end point and its buffer follow the setting.
 void ApplyVolume(CSoundChannel* channel, int32_t setting) {

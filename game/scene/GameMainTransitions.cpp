@@ -1,8 +1,7 @@
 // The transitions the story starts: UpDate's scene changes and the message-window fades. The
 // task stops on its link while one runs; the effect's finish wakes it at the next frame.
-#include <strings.h>
-
 #include "game/app/GameApp.h"
+#include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
 #include "screens/effects/CircleEffect.h"
@@ -12,7 +11,7 @@
 
 namespace {
 
-bool Is(const char* text, const char* keyword) { return strcasecmp(text, keyword) == 0; }
+using command::Is;
 
 constexpr uint32_t kWindowFadeMs = 100;
 
@@ -31,8 +30,8 @@ bool CGameMain::StartSceneTransition(const char* kind) {
     CDirectDrawSurface* target = BackSurface();
     if (!target) return false;
     // The kind's own arguments follow it; a missing duration counts as the script wrote it.
-    auto value = [this](int32_t k) { return static_cast<uint32_t>(m_script->EvalOperand(m_script->GetArgument(k - 1))); };
-    const char* word = m_script->GetArgument(1);
+    auto value = [this](int32_t k) { return static_cast<uint32_t>(command::Value(m_script, k)); };
+    const char* word = command::Argument(m_script, 2);
     CTransition* effect = nullptr;
     uint32_t started = 0;
     if (Is(kind, "Cross")) {

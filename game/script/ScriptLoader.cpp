@@ -84,9 +84,9 @@ int32_t CScript::ResetState(ScriptState& state) {
     std::memset(state.callStackLines, 0, sizeof state.callStackLines);
     state.callStackDepth = 0;
     std::memset(state.soundSlots, 0, sizeof state.soundSlots);
-    std::memset(state.rain, 0, sizeof state.rain);
-    std::memset(state.snow, 0, sizeof state.snow);
-    std::memset(state.leaves, 0, sizeof state.leaves);
+    std::memset(&state.rain, 0, sizeof state.rain);
+    std::memset(&state.snow, 0, sizeof state.snow);
+    std::memset(&state.leaves, 0, sizeof state.leaves);
     std::memset(state.reserved71760, 0, sizeof state.reserved71760);
     state.winDisplay = 0;
     state.windowPosition = 1;

@@ -19,6 +19,8 @@ public:
     // Only the question is used. Modal: no frame runs until it is answered. Returns 1.
     uint32_t Show(uint32_t unused1, uint32_t unused2, const char* question, uint32_t unused3);
     uint32_t GetAnswer() const { return m_answer; }
+    // A return that the story itself asks for is answered without a question.
+    void SetAnswer(uint32_t answer) { m_answer = answer; }
     CWaitLink* GetWaitLink() { return &m_link; }
 
 private:

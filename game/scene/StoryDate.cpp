@@ -1,0 +1,15 @@
+#include "game/scene/StoryDate.h"
+
+#include "game/script/VariableTable.h"
+
+StoryDate StoryDateFromValue(int32_t value) {
+    StoryDate date;
+    if (value <= 0) return date;
+    date.month = value / 100;
+    date.day = value % 100;
+    if (date.month == 8) date.weekday = (date.day - 1) % 7;
+    else if (date.month == 9) date.weekday = (date.day + 2) % 7;
+    return date;
+}
+
+StoryDate ReadStoryDate(const CVariableTable& variables) { return StoryDateFromValue(variables.Get("日付")); }

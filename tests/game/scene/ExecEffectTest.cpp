@@ -1,0 +1,44 @@
+#include "tests/game/scene/ExecFixture.h"
+
+namespace {
+
+using exectest::ExecTest;
+using exectest::Pixel;
+
+using EffectCommand = ExecTest;
+
+TEST_F(EffectCommand, ShowsTheNextSceneAtOnceWithoutCommittingIt) {
+    Run("<BgSet bg.bmp>");
+    ASSERT_EQ(Run("<Effect Water,5,500>"), CScript::kEffect);
+    EXPECT_EQ(Pixel(*Back(), 400, 300), 0xC86432u);
+    EXPECT_EQ(State().currentLayers.layers[0].file[0], '\0');
+    EXPECT_EQ(Pixel(*main.GetSceneSurface(0), 400, 300), 0u);
+    // The next redraw puts the scene of the current state back on screen.
+    main.Draw();
+    EXPECT_EQ(Pixel(*Back(), 400, 300), 0u);
+}
+
+TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
+    const char* lines[] = {"<Effect Water,5,500>", "<Effect Rotate,WatchR,500>", "<Effect Shake,X,3>",
+                           "<Effect Blur,ON,1,2,3,500>", "<Effect Blur2,x,3,500>", "<Effect Other>",
+                           "<Date W>", "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
+                           "<Snow ON>", "<Leaf ON,1,1>"};
+    for (const char* line : lines) {
+        Run(line);
+        EXPECT_FALSE(main.GetWaitLink()->IsStopped()) << line;
+        EXPECT_EQ(main.GetState(), CGameMain::kRunning) << line;
+        EXPECT_EQ(app->IsEffectRunning(), 0u) << line;
+    }
+}
+
+TEST_F(EffectCommand, PlayStartAndPlayEndStopSkipMode) {
+    for (const char* line : {"<PlayStart>", "<PlayEnd>"}) {
+        main.QueueSystemCommand(11);
+        main.RunSystemCommand();
+        ASSERT_EQ(main.GetSkip(), 1);
+        Run(line);
+        EXPECT_EQ(main.GetSkip(), 0) << line;
+    }
+}
+
+}  // namespace
