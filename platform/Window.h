@@ -38,6 +38,13 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
+BOOL ScreenToClient(HWND hwnd, POINT* point);
+// The pointer on the virtual screen: where the last mouse message put it, or the last
+// SetCursorPos. SetCursorPos moves the real pointer where the desktop allows it and, when the
+// point lies in a window's client area (or the window has the capture), posts the WM_MOUSEMOVE
+// that Windows would.
+BOOL GetCursorPos(POINT* point);
+BOOL SetCursorPos(int x, int y);
 // Outer rectangle for a client rectangle: fixed frame 3 (WS_DLGFRAME without WS_THICKFRAME),
 // sizing frame 4 (WS_THICKFRAME), border 1 (WS_BORDER alone), caption 18, menu 19, client edge 2.
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);

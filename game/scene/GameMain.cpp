@@ -56,7 +56,13 @@ CDirectDrawSurface* CGameMain::BackSurface() { return g_pApp ? GameApp()->GetDra
 
 uint32_t CGameMain::IsActiveTask() const { return g_pApp && GameApp()->GetTaskList()->Contains(this) ? 1 : 0; }
 
+void CGameMain::LoadPartsPictures() {
+    if (m_parts.GetWidth() <= 0) m_parts.Load("WIN_PARTS.BMP", m_pictArchive);
+    if (m_nameChips.GetWidth() <= 0) m_nameChips.Load("NAMECHIP.BMP", m_pictArchive);
+}
+
 void CGameMain::Start() {
+    LoadPartsPictures();
     if (!g_pApp) return;
     GameApp()->GetWindow()->GetReceiverList()->Add(this, CEventReceiver::kKindGame);
     SetKill(0);
@@ -65,7 +71,6 @@ void CGameMain::Start() {
     m_waitLink.SetStopped(0);
     m_taskState = kRunning;
     GameApp()->GetDraw()->SetFrameRate(30);
-    if (m_parts.GetWidth() <= 0) m_parts.Load("WIN_PARTS.BMP", m_pictArchive);
     if (CMesWinDraw* drawer = GameApp()->GetMesWinDraw()) {
         drawer->SetHost(this);
         drawer->Start();

@@ -10,16 +10,21 @@
 #include "engine/task/Task.h"
 #include "engine/task/WaitLink.h"
 #include "engine/window/EventReceiver.h"
+#include "game/scene/CursorGlide.h"
 #include "game/scene/ImagePool.h"
 #include "game/scene/LayerState.h"
 #include "game/scene/MesWinDraw.h"
 #include "game/scene/MessageText.h"
+#include "game/scene/Select.h"
 #include "game/scene/TextLayer.h"
 
 class CArchive;
 class CScript;
 class CTransition;
 struct ScriptState;
+
+// The bottom bar's button under client point (x, y), by its command (5, 8, 9, 10, 11); -1 none.
+int32_t HitTestButtonBar(int32_t x, int32_t y);
 
 class CGameMain : public CTask, public CEventReceiver, public CMesWinHost {
 public:
@@ -154,6 +159,21 @@ public:
     void RefreshWindows();
     CTextLayer& GetTextLayer() { return m_textLayer; }
 
+    // The choices of SltRun laid out in the current window, and the mask colours of SltMaskRun.
+    void SetupChoices();
+    void SetupMaskChoices();
+    int32_t GetChoiceIndex() const { return m_choiceIndex; }
+    CSelect& GetSelect() { return m_select; }
+    // The speaker's cell of NAMECHIP.BMP in the name-chip image, or at (x, y) of `target`; a
+    // name without a row leaves the chip empty.
+    void DrawNameChip(const char* speaker);
+    void DrawNameChipAt(CDirectDrawSurface* target, int32_t x, int32_t y, const char* speaker);
+    // The bottom button bar, when the script shows it and the settings allow it.
+    void DrawButtonBar(CDirectDrawSurface* target);
+    void OnButtonBar(int32_t id);
+    // 0: the WIN_PARTS.BMP cells; null otherwise.
+    CDirectDrawSurface* GetPartsSurface(int32_t n) { return n == 0 ? &m_parts : nullptr; }
+
     // The integer zoom of a scaled layer with alpha: rate x 10.24, truncated (50 gives 511).
     static int32_t SmoothZoomScale(int32_t rate);
 
@@ -173,7 +193,8 @@ private:
     void AdvanceReveal(uint32_t now);
     void ShowWholePage();
     void AfterStep(int32_t code);
-    void AdvanceRequest();
+    // True when the bar took the request and the frame ends.
+    bool AdvanceRequest();
     // Null when the window has no text image.
     CDirectDrawSurface* TextImage(int32_t window);
     bool WindowsShown() const;
@@ -204,6 +225,16 @@ private:
     // Record k of the next state loaded again by its own name, its parts drawn in and tinted.
     void ReloadLayer(LayerState& next, int32_t k);
     CAlphaPlane* WeatherMaskPlane();
+    void LoadPartsPictures();
+    bool ButtonBarShown();
+    // The pointer in client coordinates of the main window.
+    POINT PointerClient() const;
+    // The pointer onto area `n` of the current window's text image, `dx` right of its left.
+    POINT AreaScreenPoint(const RECT& area, int32_t dx);
+    void ChoiceFrame(uint32_t now);
+    void PickChoice();
+    void PickMaskChoice();
+    void DrawWindowRecords(CDirectDrawSurface* target, int32_t barWidth, int32_t barHeight);
 
     CWaitLink m_waitLink;
     int32_t m_fullRedraw = 0;
@@ -240,6 +271,11 @@ private:
     int32_t m_sceneMode = 0;
     int32_t m_buttonDown = 0;
     int32_t m_bgmDucked = 0;
+    CSelect m_select;
+    CCursorGlide m_glide;
+    CDirectDrawSurface m_nameChips;
+    // The bar button last under the mouse, so that a move onto another one redraws.
+    int32_t m_barButton = -1;
 };
 
 // The mute and volume settings of each channel's group on the script's eight channels.

@@ -12,6 +12,12 @@
 
 namespace {
 
+constexpr int32_t kBarRecord = 6;
+// The highlight bar as the windows are drawn and as they are redrawn each frame of a reveal.
+constexpr int32_t kBarWidth = 680, kBarHeight = 28;
+constexpr int32_t kRedrawBarWidth = 400, kRedrawBarHeight = 24;
+constexpr int32_t kButtonBarY = 576, kButtonBarHeight = 16;
+
 // The alpha blits read the source's plane without clipping to it.
 bool PlaneCovers(CDirectDrawSurface* picture, int32_t w, int32_t h) {
     const CAlphaPlane* plane = picture->GetAlphaPlane();
@@ -115,13 +121,13 @@ uint32_t CGameMain::GetWinDisplay() const {
 }
 
 bool CGameMain::WindowRecordDrawn(int32_t k) const {
-    if (k < 0 || k >= ScriptState::kWindowRecords || k == 6) return false;
+    if (k < 0 || k >= ScriptState::kWindowRecords) return false;
+    if (k == kBarRecord) return m_choiceIndex != -1;
     if (k < ScriptState::kWindows) return m_script->GetGameData().GetSystemData().windowDisplay != 0;
     return true;
 }
 
-void CGameMain::DrawWindows(CDirectDrawSurface* target) {
-    if (!target || !m_script) return;
+void CGameMain::DrawWindowRecords(CDirectDrawSurface* target, int32_t barWidth, int32_t barHeight) {
     ScriptState& state = State();
     for (const int32_t k : state.windowOrder) {
         if (!WindowRecordDrawn(k)) continue;
@@ -129,8 +135,16 @@ void CGameMain::DrawWindows(CDirectDrawSurface* target) {
         if (record.used != 1 || record.visible != 1 || record.image == -1) continue;
         CDirectDrawSurface* picture = m_imagePool.GetSurface(record.image);
         if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) continue;
-        target->Blt(record.x, record.y, picture->GetWidth(), picture->GetHeight(), picture, 0, 0, record.kind);
+        const int32_t w = k == kBarRecord ? barWidth : picture->GetWidth();
+        const int32_t h = k == kBarRecord ? barHeight : picture->GetHeight();
+        target->Blt(record.x, record.y, w, h, picture, 0, 0, record.kind);
     }
+}
+
+void CGameMain::DrawWindows(CDirectDrawSurface* target) {
+    if (!target || !m_script) return;
+    DrawWindowRecords(target, kBarWidth, kBarHeight);
+    DrawButtonBar(target);
 }
 
 void CGameMain::RedrawWindows(CDirectDrawSurface* target) {
@@ -145,7 +159,11 @@ void CGameMain::RedrawWindows(CDirectDrawSurface* target) {
         target->Blt(record.x, record.y, picture->GetWidth(), picture->GetHeight(), &m_sceneSurfaces[0], record.x,
                     record.y, 0);
     }
-    DrawWindows(target);
+    // The bar's cells blend with what lies under them: that part is restored too.
+    if (ButtonBarShown())
+        target->Blt(0, kButtonBarY, kSceneWidth, kButtonBarHeight, &m_sceneSurfaces[0], 0, kButtonBarY, 0);
+    DrawWindowRecords(target, kRedrawBarWidth, kRedrawBarHeight);
+    DrawButtonBar(target);
 }
 
 void CGameMain::DrawWaitIcon(CDirectDrawSurface* target) {

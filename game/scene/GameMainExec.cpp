@@ -50,6 +50,18 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         ExecSound(name);
     } else if (Is(name, "Reversal")) {
         state.nextLayers.reversal = Is(Argument(m_script, 1), "ON") ? 1 : 0;
+    } else if (Is(name, "SltRun")) {
+        StopAutoOrSkip();
+        SetupChoices();
+        m_choiceIndex = -1;
+        m_script->PushHistoryPage(state);
+    } else if (Is(name, "SltMaskRun")) {
+        StopAutoOrSkip();
+        SetupMaskChoices();
+    } else if (Is(name, "SltMaskSet")) {
+        char mask[sizeof state.maskChoicePicture + 1] = {};
+        std::memcpy(mask, state.maskChoicePicture, sizeof state.maskChoicePicture);
+        m_select.LoadMask(mask, m_pictArchive);
     } else if (ExecLayerTint(state, name) || ExecWindowCommand(state, name) || ExecWeatherCommand(state, name) ||
                ExecEffect(state, name) || ExecSystemCommand(state, name) || ExecDateCommand(name)) {
         // Handled in GameMainExec*.cpp.

@@ -21,13 +21,20 @@ LRESULT CGameMain::EventProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
         if (!locked && StopAutoOrSkip() && state.choiceMode != 2) m_hideRequest = 1;
         break;
+    case WM_MOUSEMOVE:
+        if (const int32_t button = HitTestButtonBar(static_cast<int16_t>(LOWORD(lParam)),
+                                                    static_cast<int16_t>(HIWORD(lParam)));
+            button != m_barButton) {
+            m_barButton = button;
+            m_windowsRedraw = 1;
+        }
+        break;
     case WM_MOUSEWHEEL:
         if (!locked && static_cast<int16_t>(HIWORD(wParam)) > 0 && StopAutoOrSkip()) m_backlogRequest = 1;
         break;
     default:
         break;
     }
-    (void)lParam;
     return 0;
 }
 

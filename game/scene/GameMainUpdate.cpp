@@ -172,11 +172,17 @@ void CGameMain::ShowWholePage() {
     m_revealMode = -1;
 }
 
-void CGameMain::AdvanceRequest() {
+bool CGameMain::AdvanceRequest() {
     ScriptState& state = State();
     m_advanceRequest = 0;
-    // The button bar takes the click first once it exists.
-    if (state.sysLock) return;
+    if (!m_skip && !AutoMode() && ButtonBarShown()) {
+        const POINT p = PointerClient();
+        if (const int32_t id = HitTestButtonBar(p.x, p.y); id != -1) {
+            OnButtonBar(id);
+            return true;
+        }
+    }
+    if (state.sysLock) return false;
     if (m_pageWait) {
         if (m_revealMode == 0 || m_revealMode == -1) {
             m_pageWait = 0;
@@ -186,7 +192,13 @@ void CGameMain::AdvanceRequest() {
             m_revealMode = 0;
         }
     }
-    // Picking a choice comes with the choice tester.
+    if (!m_pageWait) {
+        if (state.choiceMode == 1 && m_choiceIndex != -1)
+            PickChoice();
+        else if (state.choiceMode == 2)
+            PickMaskChoice();
+    }
+    return false;
 }
 
 uint32_t CGameMain::Update() {
@@ -197,6 +209,8 @@ uint32_t CGameMain::Update() {
     }
     if (m_waitLink.IsStopped()) return 0;
     ScriptState& state = State();
+    const int32_t speakerWindow =
+        state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
     if (m_script->IsStoryEnded()) {
         m_script->SetStoryEnded(0);
         m_script->StopAllSounds();
@@ -238,17 +252,18 @@ uint32_t CGameMain::Update() {
         }
         return 0;
     }
-    if (m_advanceRequest) AdvanceRequest();
+    if (m_advanceRequest && AdvanceRequest()) return 0;
     if (m_hideRequest) {
         m_hideRequest = 0;
         if (!m_skip) QueueSystemCommand(12);
         return 0;
     }
     const uint32_t now = GetTime();
+    ChoiceFrame(now);
     if (m_waitTimer.RunOut(now)) m_pageWait = 0;
     if (!m_pageWait && !m_waitTimer.active && state.choiceMode == 0) {
         StepScript();
-        // The speaker's name chip is redrawn here once the name chips exist.
+        DrawNameChip(state.messages[speakerWindow].speakerName);
         m_autoTimer.active = 0;
         return 0;
     }

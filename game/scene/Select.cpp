@@ -125,7 +125,11 @@ int32_t CSelect::StepChoice(int32_t current, int32_t direction, int32_t count) c
     bool any = false;
     for (int32_t n = 0; n < count; ++n) any = any || m_areaStates[n] == kPickable;
     if (!any) return -1;
-    if (current < 0) return 0;
+    // Choice 0 may have no label: it is not where the keys start.
+    if (current < 0) {
+        for (int32_t n = 0; n < count; ++n)
+            if (m_areaStates[n] == kPickable) return n;
+    }
     int32_t n = current;
     // At most one full turn.
     for (int32_t i = 0; i < count; ++i) {
@@ -157,9 +161,9 @@ RECT CSelect::ChoiceBounds(const MessageText& text, int32_t first, int32_t end) 
     return r;
 }
 
-void CSelect::DrawMaskHover(CDirectDrawSurface* back, CDirectDrawSurface* composed, int32_t x, int32_t y) const {
+void CSelect::DrawMaskHover(CDirectDrawSurface* back, CDirectDrawSurface* composed, int32_t x, int32_t y,
+                            int32_t count) const {
     if (!back) return;
-    const int32_t count = GetChoiceCount();
     const int32_t* bands = count == 3 ? kBands3 : count == 2 ? kBands2 : nullptr;
     if (!bands) return;
     CDirectDrawSurface* hit = const_cast<CDirectDrawSurface*>(&m_hit);

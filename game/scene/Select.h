@@ -49,16 +49,18 @@ public:
     int32_t LoadMask(const char* maskName, CArchive* archive);
     int32_t LoadMask(const char* maskName);
 
-    // The key moves: from `current` (-1 none: 0) one pickable area on in `direction` (+1 or -1)
-    // wrapping within 0..count-1. -1 when no area in range is pickable.
+    // The key moves: from `current` one pickable area on in `direction` (+1 or -1) wrapping
+    // within 0..count-1; from -1 (none) the first pickable one. -1 when no area in range is
+    // pickable.
     int32_t StepChoice(int32_t current, int32_t direction, int32_t count) const;
     // The lowest pickable area, -1 when none (the glide's target).
     int32_t FirstPickable() const;
     // The bounding box of records [first, end) from left 800, top 600, right 452, bottom 0.
     static RECT ChoiceBounds(const MessageText& text, int32_t first, int32_t end);
-    // Mask hover: every band restored from `composed`, then "hit.BMP" over the band holding
-    // (x, y); nothing for a mask without bands.
-    void DrawMaskHover(CDirectDrawSurface* back, CDirectDrawSurface* composed, int32_t x, int32_t y) const;
+    // Mask hover for the bands of a `count`-choice mask (GetChoiceCount): every band restored
+    // from `composed`, then "hit.BMP" over the band holding (x, y); nothing for other counts.
+    void DrawMaskHover(CDirectDrawSurface* back, CDirectDrawSurface* composed, int32_t x, int32_t y,
+                       int32_t count) const;
 
     uint32_t GetAreaState(int32_t n) const { return n >= 0 && n < kAreas ? m_areaStates[n] : 0; }
     int32_t GetMaskId(int32_t n) const { return n >= 0 && n < kMaskColours ? m_maskIds[n] : -1; }

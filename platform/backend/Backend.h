@@ -40,6 +40,9 @@ public:
     virtual void WindowPresent(core::WindowData& w, const RECT& rect) = 0;
     // The emulated display mode was set (on) or given back.
     virtual void WindowFullScreen(core::WindowData& w, bool on) = 0;
+    // SetCursorPos over the window's client point (x, y); backends that cannot move the real
+    // pointer leave it.
+    virtual void WarpPointer(core::WindowData& w, int x, int y) { (void)w, (void)x, (void)y; }
 
     // Runs a modal message box and returns the chosen button. Text and caption are CP932.
     virtual int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,

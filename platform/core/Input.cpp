@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/Window.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Queue.h"
 #include "platform/core/WindowData.h"
 
@@ -11,6 +12,7 @@ namespace {
 struct InputState {
     bool left = false, right = false, middle = false;
     std::array<bool, 256> keys{};
+    POINT cursor{};  // on the virtual screen
 };
 
 InputState& S() {
@@ -44,6 +46,8 @@ bool Reaches(HWND hwnd, int x, int y) {
 void ResetInputState() { S() = InputState{}; }
 
 void MouseMove(HWND hwnd, int x, int y) {
+    POINT p{x, y};
+    if (ClientToScreen(hwnd, &p)) S().cursor = p;
     if (!Reaches(hwnd, x, y)) return;
     PostInput(hwnd, WM_MOUSEMOVE, MouseFlags(), Pack(x, y));
 }
@@ -98,3 +102,27 @@ void Key(HWND hwnd, WPARAM vk, bool down, bool alt) {
 void CloseBox(HWND hwnd) { PostInput(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 }  // namespace nuv::core
+
+BOOL GetCursorPos(POINT* point) {
+    if (!point) return FALSE;
+    *point = nuv::core::S().cursor;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    using namespace nuv::core;
+    S().cursor = POINT{x, y};
+    for (HWND h : TopLevelWindows()) {
+        WindowData* w = Find(h);
+        if (!w) continue;
+        const RECT c = ClientRectOnScreen(*w);
+        const bool inside = x >= c.left && y >= c.top && x < c.right && y < c.bottom;
+        if (!inside && CaptureWindow() != h) continue;
+        nuv::backend::Current().WarpPointer(*w, x - c.left, y - c.top);
+        MouseMove(h, x - c.left, y - c.top);
+        // The moves of the real pointer come back as the same position.
+        S().cursor = POINT{x, y};
+        break;
+    }
+    return TRUE;
+}

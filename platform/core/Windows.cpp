@@ -309,6 +309,15 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+    WindowData* w = Find(hwnd);
+    if (!w || !point) return FALSE;
+    RECT c = ClientRectOnScreen(*w);
+    point->x -= c.left;
+    point->y -= c.top;
+    return TRUE;
+}
+
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
     if (!rect) return FALSE;
     FrameMetrics f = FrameFor(style, exStyle, menu != FALSE);

@@ -113,3 +113,36 @@ TEST_F(WindowTest, ClockIsVirtualAndWrapsLikeAU32) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, SetCursorPosMovesThePointerAndSendsTheMoveOverTheClientArea) {
+    HWND h = Make(0x00CA0000);
+    MoveWindow(h, 100, 50, 806, 624, TRUE);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    POINT p{};
+    ASSERT_TRUE(SetCursorPos(153, 91));
+    ASSERT_TRUE(GetCursorPos(&p));
+    EXPECT_EQ(p.x, 153);
+    EXPECT_EQ(p.y, 91);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(LOWORD(m.lParam), 50);
+    EXPECT_EQ(HIWORD(m.lParam), 20);
+    ASSERT_TRUE(ScreenToClient(h, &p));
+    EXPECT_EQ(p.x, 50);
+    EXPECT_EQ(p.y, 20);
+    // Outside every window: kept, but nothing is told.
+    SetCursorPos(5, 5);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 5);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    // The player's moves are where the pointer is.
+    nuv::headless::Inject({nuv::headless::Input::Move, 10, 20});
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 113);
+    EXPECT_EQ(p.y, 91);
+}
+
+}  // namespace

@@ -481,6 +481,21 @@ public:
         WindowGeometry(w);
     }
 
+    void WarpPointer(core::WindowData& w, int x, int y) override {
+        Native* n = NativeOf(w);
+        GdkWindow* area = n ? gtk_widget_get_window(n->area) : nullptr;
+        if (!area) return;
+        GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(area));
+        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+        if (!pointer) return;
+        // Client point to the area, then to the root window; Wayland ignores the warp.
+        Layout l = LayoutOf(w, n);
+        int rootX = 0, rootY = 0;
+        gdk_window_get_origin(area, &rootX, &rootY);
+        gdk_device_warp(pointer, gdk_window_get_screen(area), rootX + static_cast<int>(l.x + x * l.scale),
+                        rootY + static_cast<int>(l.y + y * l.scale));
+    }
+
     void WindowMenuChanged(core::WindowData& w) override {
         Native* n = NativeOf(w);
         std::string shape;

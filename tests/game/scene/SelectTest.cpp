@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "engine/task/TaskList.h"
 #include "game/scene/CursorGlide.h"
@@ -52,6 +53,46 @@ TEST_F(SelectTest, DownSkipsUnpickableAndWraps) {
     for (const Case& c : cases)
         EXPECT_EQ(select.StepChoice(c.current, c.direction, 3), c.next) << c.current << " " << c.direction;
     EXPECT_EQ(select.FirstPickable(), 0);
+}
+
+TEST_F(SelectTest, FromNoChoiceTheKeysStartAtTheFirstWithALabel) {
+    select.SetArea(0, 0, 0, 1, 1, CSelect::kShown);
+    select.SetArea(1, 0, 0, 1, 1, CSelect::kPickable);
+    EXPECT_EQ(select.StepChoice(-1, 1, 2), 1);
+    EXPECT_EQ(select.StepChoice(-1, -1, 2), 1);
+}
+
+TEST_F(SelectTest, MaskHoverRestoresEveryBandAndHighlightsTheOneUnderThePointer) {
+    ScriptArchive hit{{{"hit.BMP", Bmp(800, 40, 255, 255, 255, 255)}, {"m.bmp", Bmp(4, 4, 0, 0, 0)}}};
+    select.LoadMask("m.bmp", hit.Get());
+    CDirectDrawSurface back, composed;
+    ASSERT_EQ(back.Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
+    ASSERT_EQ(composed.Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
+    composed.FillRect(0, 0, 800, 600, 255, 0, 0);
+    struct Case {
+        int count, y;
+        std::vector<int> bands;
+        int lit;  // index into bands, -1 none
+    } cases[] = {
+        {3, 250, {194, 246, 295}, 1},
+        {3, 285, {194, 246, 295}, 1},
+        {3, 286, {194, 246, 295}, -1},  // bottom excluded
+        {3, 194, {194, 246, 295}, 0},
+        {2, 221, {221, 272}, 0},
+        {2, 311, {221, 272}, 1},
+        {-1, 250, {}, -1},
+    };
+    for (const Case& c : cases) {
+        back.FillRect(0, 0, 800, 600, 0, 0, 0);
+        select.DrawMaskHover(&back, &composed, 10, c.y, c.count);
+        for (size_t i = 0; i < c.bands.size(); ++i)
+            EXPECT_EQ(scenetest::Pixel(back, 10, c.bands[i] + 1), static_cast<int>(i) == c.lit ? 0xFFFFFFu : 0xFF0000u)
+                << c.count << " " << c.y << " " << c.bands[i];
+        EXPECT_EQ(scenetest::Pixel(back, 10, 100), 0u);
+        if (c.count < 0) {
+            EXPECT_EQ(scenetest::Pixel(back, 10, 250), 0u);
+        }
+    }
 }
 
 TEST_F(SelectTest, NoPickableChoiceEndsTheSearch) {
