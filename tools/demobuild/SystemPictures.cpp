@@ -98,14 +98,19 @@ Canvas HeartIcon() {
 
 Canvas LampIcon() {
     Canvas c(25, 25, true);
-    const Rgb iron{50, 40, 36};
-    c.Shape(0, 0, 25, 25, [](double x, double y) { return std::abs(CircleDistance(x, y, 12.5, 3.5, 2.6)) - 0.9; }, iron);
-    c.Shape(0, 0, 25, 25, [](double x, double y) { return PolygonDistance(x, y, {{6, 8}, {12.5, 4.5}, {19, 8}}) - 0.6; }, iron);
-    c.Shape(0, 0, 25, 25, [](double x, double y) { return BoxDistance(x, y, 6.5, 8, 18.5, 21, 1.5); }, iron);
+    // Brass with a dark rim, so that it reads on a dark window as well as a light one.
+    const Rgb brass{206, 160, 86}, rim{60, 40, 20};
+    const std::function<double(double, double)> parts[] = {
+        [](double x, double y) { return std::abs(CircleDistance(x, y, 12.5, 3.5, 2.6)) - 0.9; },
+        [](double x, double y) { return PolygonDistance(x, y, {{6, 8}, {12.5, 4.5}, {19, 8}}) - 0.6; },
+        [](double x, double y) { return BoxDistance(x, y, 6.5, 8, 18.5, 21, 1.5); },
+        [](double x, double y) { return BoxDistance(x, y, 5, 20.5, 20, 23, 1); },
+    };
+    for (const auto& d : parts) c.Shape(0, 0, 25, 25, [&](double x, double y) { return d(x, y) - 1; }, rim);
+    for (const auto& d : parts) c.Shape(0, 0, 25, 25, d, brass);
     c.Shape(0, 0, 25, 25, [](double x, double y) { return BoxDistance(x, y, 8.5, 9.5, 16.5, 19.5, 1); }, [](double x, double y) {
         return Mix(Rgb{255, 250, 210}, Rgb{255, 170, 60}, Clamp01(std::hypot(x - 12.5, y - 14.5) / 6));
     });
-    c.Shape(0, 0, 25, 25, [](double x, double y) { return BoxDistance(x, y, 5, 20.5, 20, 23, 1); }, iron);
     return c;
 }
 

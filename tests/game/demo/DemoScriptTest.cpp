@@ -160,9 +160,39 @@ TEST_F(DemoScriptTest, TheTablesLoadAndAgreeWithThePictures) {
     char mask[32] = {};
     ASSERT_EQ(script->FindHighlight("bg_dusk.bmp", mask), 1);
     EXPECT_TRUE(Has(pict, mask));
-    // The game main task and the choice tester load these by name.
-    for (const char* name : {"WIN_PARTS.BMP", "NAMECHIP.BMP", "hit.BMP"}) EXPECT_TRUE(Has(pict, name)) << name;
     EXPECT_TRUE(nuv::headless::MessageBoxes().empty());
+}
+
+// The cells the game main task and the choice tester cut from the system pictures hold something.
+TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
+    struct Cell {
+        const char* picture;
+        int x, y, width, height;
+    } cells[] = {
+        {"WIN_PARTS.BMP", 0, 200, 80, 16},   {"WIN_PARTS.BMP", 80, 200, 80, 16},  {"WIN_PARTS.BMP", 160, 200, 80, 16},
+        {"WIN_PARTS.BMP", 240, 200, 80, 16}, {"WIN_PARTS.BMP", 320, 200, 80, 16}, {"WIN_PARTS.BMP", 0, 216, 80, 16},
+        {"WIN_PARTS.BMP", 80, 216, 80, 16},  {"WIN_PARTS.BMP", 160, 216, 80, 16}, {"WIN_PARTS.BMP", 240, 216, 80, 16},
+        {"WIN_PARTS.BMP", 320, 216, 80, 16}, {"WIN_PARTS.BMP", 400, 200, 24, 24}, {"WIN_PARTS.BMP", 424, 200, 24, 24},
+        {"WIN_PARTS.BMP", 448, 200, 24, 24}, {"hit.BMP", 0, 0, 800, 40},          {"icon_heart.bmp", 0, 0, 25, 25},
+        {"icon_lamp.bmp", 0, 0, 25, 25},
+    };
+    for (const Cell& cell : cells) {
+        CDIB dib;
+        ASSERT_EQ(dib.Read(cell.picture, &pict), CDIB::kRead) << cell.picture;
+        ASSERT_TRUE(dib.HasAlpha()) << cell.picture;
+        ASSERT_LE(cell.x + cell.width, dib.GetWidth());
+        ASSERT_LE(cell.y + cell.height, dib.GetHeight());
+        // Opaque enough to see, and transparent somewhere so that the scene shows round it.
+        int seen = 0, clear = 0;
+        for (int y = cell.y; y < cell.y + cell.height; ++y)
+            for (int x = cell.x; x < cell.x + cell.width; ++x) {
+                const uint8_t a = dib.GetAlphaPlane()->GetRow(y)[x];
+                seen += a >= 128;
+                clear += a == 0;
+            }
+        EXPECT_GT(seen, 0) << cell.picture << " " << cell.x << "," << cell.y;
+        EXPECT_GT(clear, 0) << cell.picture << " " << cell.x << "," << cell.y;
+    }
 }
 
 TEST_F(DemoScriptTest, MainRunsToTheEndWithoutAnErrorLine) {
