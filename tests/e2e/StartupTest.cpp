@@ -247,13 +247,14 @@ TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run
 
 TEST_F(ProgramRun, TheDemoStoryPlaysFromTheTownAtDuskToTheLitLighthouse) {
     // A click every two seconds, longer than any transition or timed wait of the story, at a point
-    // on the first choice; a frame is captured just before every click.
-    const int clicks = 60;
+    // on the first choice; before every second click a frame is captured. The clicks are twice as
+    // many as the story's pages, so that pages revealed glyph by glyph take two clicks each.
+    const int clicks = 90, frames = clicks / 2;
     std::string input = "100 move 150 452\n";
     for (int i = 0; i < clicks; ++i) {
-        const std::string t = std::to_string(2000 * (i + 1));
-        input += std::to_string(2000 * (i + 1) - 100) + " capture f" + std::to_string(i) + ".bmp\n" + t +
-                 " ldown 150 452\n" + std::to_string(2000 * (i + 1) + 20) + " lup 150 452\n";
+        const int t = 2000 * (i + 1);
+        if (i % 2 == 0) input += std::to_string(t - 100) + " capture f" + std::to_string(i / 2) + ".bmp\n";
+        input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
     }
     input += std::to_string(2000 * clicks + 1000) + " close\n";
     EXPECT_EQ(Run(input, {}, 120), 0);
@@ -267,7 +268,7 @@ TEST_F(ProgramRun, TheDemoStoryPlaysFromTheTownAtDuskToTheLitLighthouse) {
     struct Point {
         int x, y;
     };
-    const Point points[] = {{20, 20}, {780, 20}, {100, 240}};
+    const Point points[] = {{20, 20}, {780, 20}, {790, 196}};
     const char* scenes[] = {"bg_dusk.bmp", "bg_street.bmp", "bg_workshop.bmp", "bg_hill.bmp", "bg_hill_lit.bmp"};
     CArchive pict;
     pict.SetKey(kArchiveIndexKey);
@@ -297,7 +298,7 @@ TEST_F(ProgramRun, TheDemoStoryPlaysFromTheTownAtDuskToTheLitLighthouse) {
     // The scenes come in the story's order: the workshop is lamp.txt, the hill comes after its Return.
     std::vector<int> first(std::size(scenes), -1);
     std::string last;
-    for (int i = 0; i < clicks; ++i) {
+    for (int i = 0; i < frames; ++i) {
         last = frame(i);
         ASSERT_EQ(last.size(), 54u + 800u * 600u * 3u) << i;
         for (size_t s = 0; s < std::size(scenes); ++s)
