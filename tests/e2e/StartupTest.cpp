@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/file/Archive.h"
+#include "engine/file/ArchiveKey.h"
+#include "engine/image/DIB.h"
 #include "platform/Files.h"
 #include "platform/Kernel.h"
 
@@ -276,5 +279,77 @@ TEST_F(ProgramRun, TheSystemDataIsWrittenAtExitAndReadAtTheNextStart) {
 }
 
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }
+
+TEST_F(ProgramRun, TheDemoStoryPlaysFromTheTownAtDuskToTheLitLighthouse) {
+    // A click every two seconds, longer than any transition or timed wait of the story, at a point
+    // on the first choice; before every second click a frame is captured. The clicks are twice as
+    // many as the story's pages, so that pages revealed glyph by glyph take two clicks each.
+    const int clicks = 90, frames = clicks / 2;
+    std::string input = "100 move 150 452\n";
+    for (int i = 0; i < clicks; ++i) {
+        const int t = 2000 * (i + 1);
+        if (i % 2 == 0) input += std::to_string(t - 100) + " capture f" + std::to_string(i / 2) + ".bmp\n";
+        input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
+    }
+    input += std::to_string(2000 * clicks + 1000) + " close\n";
+    EXPECT_EQ(Run(input, {}, 120), 0);
+    std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U8(u8"ゲームを終了します、宜しいですか？"));
+    EXPECT_FALSE(fs::exists(dir / "errorlog.txt"));
+
+    // Each scene is told by three points that no person, window or chip covers, read from the
+    // demo's own pictures.
+    struct Point {
+        int x, y;
+    };
+    const Point points[] = {{20, 20}, {780, 20}, {790, 196}};
+    const char* scenes[] = {"bg_dusk.bmp", "bg_street.bmp", "bg_workshop.bmp", "bg_hill.bmp", "bg_hill_lit.bmp"};
+    CArchive pict;
+    pict.SetKey(kArchiveIndexKey);
+    ASSERT_EQ(pict.Open((dir / "install/Pict.arc").c_str()), 1u);
+    std::vector<std::vector<int>> expected;
+    for (const char* scene : scenes) {
+        CDIB dib;
+        ASSERT_EQ(dib.Read(scene, &pict), CDIB::kRead) << scene;
+        std::vector<int> bgr;
+        for (const Point& p : points)
+            for (int k = 0; k < 3; ++k) bgr.push_back(dib.GetPixelPtr(p.x, p.y)[k]);
+        expected.push_back(bgr);
+    }
+    auto frame = [&](int i) {
+        std::ifstream in(dir / ("f" + std::to_string(i) + ".bmp"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto pixel = [](const std::string& bmp, int x, int y, int k) {
+        return static_cast<int>(static_cast<unsigned char>(bmp[54 + (static_cast<size_t>(599 - y) * 800 + x) * 3 + k]));
+    };
+    auto shows = [&](const std::string& bmp, size_t scene) {
+        for (size_t p = 0; p < std::size(points); ++p)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(pixel(bmp, points[p].x, points[p].y, k) - expected[scene][p * 3 + k]) > 2) return false;
+        return true;
+    };
+    // The scenes come in the story's order: the workshop is lamp.txt, the hill comes after its Return.
+    std::vector<int> first(std::size(scenes), -1);
+    std::string last;
+    for (int i = 0; i < frames; ++i) {
+        last = frame(i);
+        ASSERT_EQ(last.size(), 54u + 800u * 600u * 3u) << i;
+        for (size_t s = 0; s < std::size(scenes); ++s)
+            if (first[s] < 0 && shows(last, s)) first[s] = i;
+    }
+    for (size_t s = 0; s < std::size(scenes); ++s) {
+        EXPECT_GE(first[s], 0) << scenes[s] << " never shown";
+        if (s > 0) {
+            EXPECT_GT(first[s], first[s - 1]) << scenes[s];
+        }
+    }
+    // The story has ended on the lit lighthouse with nobody in front of it.
+    EXPECT_TRUE(shows(last, 4));
+    CDIB lit;
+    ASSERT_EQ(lit.Read("bg_hill_lit.bmp", &pict), CDIB::kRead);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(pixel(last, 612, 178, k), lit.GetPixelPtr(612, 178)[k]);
+}
 
 }  // namespace

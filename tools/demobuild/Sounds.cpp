@@ -1,5 +1,6 @@
 #include "tools/demobuild/Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/soundgen/OggEncoder.h"
@@ -63,6 +64,28 @@ std::vector<double> Tune() {
     return mix;
 }
 
+// A slow night tune in C major over open fifths, meant to loop.
+std::vector<double> NightTune() {
+    const Note melody[] = {{Midi(72), 2}, {Midi(76), 1}, {Midi(79), 1}, {Midi(77), 2}, {Midi(76), 2},
+                           {Midi(74), 2}, {Midi(72), 1}, {Midi(74), 1}, {Midi(72), 4}};
+    const Note bass[] = {{Midi(48), 4}, {Midi(53), 4}, {Midi(43), 4}, {Midi(48), 4}};
+    const double beat = 0.6;
+    std::vector<double> mix;
+    double at = 0;
+    for (const Note& n : melody) {
+        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.8, 0.3);
+        at += n.beats * beat;
+    }
+    at = 0;
+    for (const Note& n : bass) {
+        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.2, 0.2);
+        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency * 1.5, n.beats * beat * 1.2, 0.12);
+        at += n.beats * beat;
+    }
+    mix.resize(static_cast<size_t>(16 * beat * kRate), 0.0);
+    return mix;
+}
+
 // A small bell: inharmonic partials that ring out.
 std::vector<double> Bell() {
     std::vector<double> mix(static_cast<size_t>(1.2 * kRate), 0.0);
@@ -70,6 +93,23 @@ std::vector<double> Bell() {
     for (size_t i = 0; i < mix.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         for (double p : partials) mix[i] += 0.25 * std::exp(-4.0 * t * p) * std::sin(2 * kPi * 880.0 * p * t);
+    }
+    return mix;
+}
+
+// A flame catching: a rising breath of noise that settles into a warm chime.
+std::vector<double> Kindle() {
+    std::vector<double> mix(static_cast<size_t>(1.6 * kRate), 0.0);
+    uint32_t seed = 12345;
+    double low = 0;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        seed = seed * 1664525u + 1013904223u;
+        double noise = (seed >> 8) / 8388608.0 - 1.0;
+        low += 0.08 * (noise - low);
+        double breath = std::min(1.0, t * 3.0) * std::exp(-2.5 * t);
+        double chime = t > 0.25 ? std::exp(-3.0 * (t - 0.25)) * std::sin(2 * kPi * 660.0 * t) : 0.0;
+        mix[i] = 0.9 * breath * low + 0.25 * chime;
     }
     return mix;
 }
@@ -90,10 +130,15 @@ std::vector<double> Hum(double pitch) {
 
 }  // namespace
 
-std::vector<NamedSound> MakeMusic() { return {{"bgm_evening.ogg", Encode(Tune())}}; }
+std::vector<NamedSound> MakeMusic() {
+    return {{"bgm_evening.ogg", Encode(Tune())}, {"bgm_night.ogg", Encode(NightTune())}};
+}
 
-std::vector<NamedSound> MakeEffects() { return {{"se_bell.ogg", Encode(Bell())}}; }
+std::vector<NamedSound> MakeEffects() { return {{"se_bell.ogg", Encode(Bell())}, {"se_light.ogg", Encode(Kindle())}}; }
 
-std::vector<NamedSound> MakeVoices() { return {{"ruka_0001.ogg", Encode(Hum(260.0))}, {"mio_0001.ogg", Encode(Hum(330.0))}}; }
+std::vector<NamedSound> MakeVoices() {
+    return {{"ruka_0001.ogg", Encode(Hum(260.0))}, {"mio_0001.ogg", Encode(Hum(330.0))},
+            {"hitomori_0001.ogg", Encode(Hum(150.0))}};
+}
 
 }  // namespace demobuild
