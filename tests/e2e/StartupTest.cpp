@@ -1,119 +1,19 @@
 // Runs the real program headless on a copy of the demo data, with scripted input.
-#include <csignal>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/file/Archive.h"
-#include "engine/file/ArchiveKey.h"
-#include "engine/image/DIB.h"
 #include "platform/Files.h"
 #include "platform/Kernel.h"
-
-extern char** environ;
+#include "tests/e2e/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Box {
-    std::string caption, text, type;
-    int answer;
-};
-
-class ProgramRun : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("nuve2e" + std::to_string(getpid()) + "_" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "install");
-        for (const char* arc : {"Script.arc", "Pict.arc", "Bgm.arc", "Se.arc", "Voice.arc"})
-            fs::copy_file(fs::path(NUV_DEMO_DIR) / arc, dir / "install" / arc);
-        values = {
-            {"INSTALL_PATH", "\"" + (dir / "install").string() + "/\""},
-            {"PICT_ARC", "\"" + (dir / "install/Pict.arc").string() + "\""},
-            {"SCRIPT_ARC", "\"" + (dir / "install/Script.arc").string() + "\""},
-            {"BGM_ARC", "\"" + (dir / "install/Bgm.arc").string() + "\""},
-            {"VOICE_ARC", "\"" + (dir / "install/Voice.arc").string() + "\""},
-            {"SE_ARC", "\"" + (dir / "install/Se.arc").string() + "\""},
-            {"INSTALL_TYPE", "dword:00000000"},
-            {"MEDIA_TYPE", "\"DVD\""},
-        };
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void WriteRegistry() {
-        std::ofstream reg(dir / "registry.reg", std::ios::binary);
-        reg << "[HKEY_CURRENT_USER\\Software\\MARBLECAT\\QEVLIN]\r\n";
-        for (const auto& [name, value] : values)
-            if (!value.empty()) reg << "\"" << name << "\"=" << value << "\r\n";
-    }
-
-    // Exit status, or -1 when the program had to be killed after `limitSeconds`.
-    int Run(const std::string& script, const std::vector<std::string>& extraEnv = {}, int limitSeconds = 20) {
-        WriteRegistry();
-        std::ofstream(dir / "input.txt") << script;
-        std::vector<std::string> env = {"NUV_PLATFORM=headless", "NUV_INPUT=" + (dir / "input.txt").string(),
-                                        "NUV_RECORD=" + (dir / "record.txt").string(),
-                                        "NUV_REGISTRY=" + (dir / "registry.reg").string()};
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("NUV_", 0) != 0) env.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::string program = NUV_GAME_BINARY;
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -2;
-        // <chrono> cannot be included here: a CP932 build cannot hold its "\u00b5s" literal.
-        std::time_t deadline = std::time(nullptr) + limitSeconds;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::time(nullptr) > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -1;
-            }
-            usleep(10000);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-    }
-
-    std::vector<Box> Boxes() {
-        std::vector<Box> boxes;
-        std::ifstream in(dir / "record.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            std::vector<std::string> f;
-            std::stringstream s(line);
-            for (std::string part; std::getline(s, part, '\t');) f.push_back(part);
-            if (f.size() == 5 && f[0] == "messagebox") boxes.push_back({f[1], f[2], f[3], std::stoi(f[4])});
-        }
-        return boxes;
-    }
-
-    fs::path dir;
-    std::vector<std::pair<std::string, std::string>> values;
-};
-
-// Texts the program shows, as the record holds them (UTF-8).
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+using namespace e2e;
 
 TEST_F(ProgramRun, TheQuitQuestionCancelledKeepsTheGameThenOkEndsIt) {
     EXPECT_EQ(Run("box cancel\n100 move 400 300\n200 close\n300 menu 40047\n"), 0);
@@ -279,77 +179,5 @@ TEST_F(ProgramRun, TheSystemDataIsWrittenAtExitAndReadAtTheNextStart) {
 }
 
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }
-
-TEST_F(ProgramRun, TheDemoStoryPlaysFromTheTownAtDuskToTheLitLighthouse) {
-    // A click every two seconds, longer than any transition or timed wait of the story, at a point
-    // on the first choice; before every second click a frame is captured. The clicks are twice as
-    // many as the story's pages, so that pages revealed glyph by glyph take two clicks each.
-    const int clicks = 90, frames = clicks / 2;
-    std::string input = "100 move 150 452\n";
-    for (int i = 0; i < clicks; ++i) {
-        const int t = 2000 * (i + 1);
-        if (i % 2 == 0) input += std::to_string(t - 100) + " capture f" + std::to_string(i / 2) + ".bmp\n";
-        input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
-    }
-    input += std::to_string(2000 * clicks + 1000) + " close\n";
-    EXPECT_EQ(Run(input, {}, 120), 0);
-    std::vector<Box> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, U8(u8"ゲームを終了します、宜しいですか？"));
-    EXPECT_FALSE(fs::exists(dir / "errorlog.txt"));
-
-    // Each scene is told by three points that no person, window or chip covers, read from the
-    // demo's own pictures.
-    struct Point {
-        int x, y;
-    };
-    const Point points[] = {{20, 20}, {780, 20}, {790, 196}};
-    const char* scenes[] = {"bg_dusk.bmp", "bg_street.bmp", "bg_workshop.bmp", "bg_hill.bmp", "bg_hill_lit.bmp"};
-    CArchive pict;
-    pict.SetKey(kArchiveIndexKey);
-    ASSERT_EQ(pict.Open((dir / "install/Pict.arc").c_str()), 1u);
-    std::vector<std::vector<int>> expected;
-    for (const char* scene : scenes) {
-        CDIB dib;
-        ASSERT_EQ(dib.Read(scene, &pict), CDIB::kRead) << scene;
-        std::vector<int> bgr;
-        for (const Point& p : points)
-            for (int k = 0; k < 3; ++k) bgr.push_back(dib.GetPixelPtr(p.x, p.y)[k]);
-        expected.push_back(bgr);
-    }
-    auto frame = [&](int i) {
-        std::ifstream in(dir / ("f" + std::to_string(i) + ".bmp"), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    auto pixel = [](const std::string& bmp, int x, int y, int k) {
-        return static_cast<int>(static_cast<unsigned char>(bmp[54 + (static_cast<size_t>(599 - y) * 800 + x) * 3 + k]));
-    };
-    auto shows = [&](const std::string& bmp, size_t scene) {
-        for (size_t p = 0; p < std::size(points); ++p)
-            for (int k = 0; k < 3; ++k)
-                if (std::abs(pixel(bmp, points[p].x, points[p].y, k) - expected[scene][p * 3 + k]) > 2) return false;
-        return true;
-    };
-    // The scenes come in the story's order: the workshop is lamp.txt, the hill comes after its Return.
-    std::vector<int> first(std::size(scenes), -1);
-    std::string last;
-    for (int i = 0; i < frames; ++i) {
-        last = frame(i);
-        ASSERT_EQ(last.size(), 54u + 800u * 600u * 3u) << i;
-        for (size_t s = 0; s < std::size(scenes); ++s)
-            if (first[s] < 0 && shows(last, s)) first[s] = i;
-    }
-    for (size_t s = 0; s < std::size(scenes); ++s) {
-        EXPECT_GE(first[s], 0) << scenes[s] << " never shown";
-        if (s > 0) {
-            EXPECT_GT(first[s], first[s - 1]) << scenes[s];
-        }
-    }
-    // The story has ended on the lit lighthouse with nobody in front of it.
-    EXPECT_TRUE(shows(last, 4));
-    CDIB lit;
-    ASSERT_EQ(lit.Read("bg_hill_lit.bmp", &pict), CDIB::kRead);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(pixel(last, 612, 178, k), lit.GetPixelPtr(612, 178)[k]);
-}
 
 }  // namespace

@@ -1,0 +1,151 @@
+// Plays the whole demo story in the real program, headless, with a click every two seconds.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/file/Archive.h"
+#include "engine/file/ArchiveKey.h"
+#include "engine/image/DIB.h"
+#include "tests/e2e/ProgramRun.h"
+
+namespace {
+
+using namespace e2e;
+
+class DemoPlay : public ProgramRun {
+protected:
+    // A click every two seconds, longer than any transition or timed wait of the story, at a point
+    // on the first choice; before every second click a frame is captured. The clicks are twice as
+    // many as the story's pages, so that pages revealed glyph by glyph take two clicks each. The
+    // story's end closes the program.
+    void SetUp() override {
+        ProgramRun::SetUp();
+        std::string input = "100 move 150 452\n";
+        for (int i = 0; i < kClicks; ++i) {
+            const int t = 2000 * (i + 1);
+            if (i % 2 == 0) input += std::to_string(t - 100) + " capture f" + std::to_string(i / 2) + ".bmp\n";
+            input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
+        }
+        input += std::to_string(2000 * kClicks + 1000) + " close\n";
+        status = Run(input, {"NUV_FRAME_STATS=" + (dir / "frames.txt").string()}, 120);
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The frames captured before the program ended.
+    std::vector<std::string> Frames() {
+        std::vector<std::string> frames;
+        for (int i = 0; fs::exists(dir / ("f" + std::to_string(i) + ".bmp")); ++i) frames.push_back(Read("f" + std::to_string(i) + ".bmp"));
+        return frames;
+    }
+    static int Pixel(const std::string& bmp, int x, int y, int k) {
+        return static_cast<unsigned char>(bmp[54 + (static_cast<size_t>(599 - y) * 800 + x) * 3 + k]);
+    }
+
+    static constexpr int kClicks = 90;
+    int status = -99;
+};
+
+TEST_F(DemoPlay, TheStoryRunsToItsEndAndClosesTheProgramWithoutAnyMessage) {
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Boxes().empty()) << "no error and no quit question";
+    EXPECT_FALSE(fs::exists(dir / "errorlog.txt"));
+    EXPECT_LT(Frames().size(), static_cast<size_t>(kClicks / 2)) << "the story ended before the last click";
+}
+
+TEST_F(DemoPlay, TheScenesComeInTheStorysOrderThroughTheSecondScript) {
+    ASSERT_EQ(status, 0);
+    // Each scene is told by three points that no person, window or chip covers, read from the
+    // demo's own pictures.
+    struct Point {
+        int x, y;
+    };
+    const Point points[] = {{20, 20}, {780, 20}, {790, 196}};
+    const char* scenes[] = {"bg_dusk.bmp", "bg_street.bmp", "bg_workshop.bmp", "bg_hill.bmp", "bg_hill_lit.bmp"};
+    CArchive pict;
+    pict.SetKey(kArchiveIndexKey);
+    ASSERT_EQ(pict.Open((dir / "install/Pict.arc").c_str()), 1u);
+    std::vector<std::vector<int>> expected;
+    for (const char* scene : scenes) {
+        CDIB dib;
+        ASSERT_EQ(dib.Read(scene, &pict), CDIB::kRead) << scene;
+        std::vector<int> bgr;
+        for (const Point& p : points)
+            for (int k = 0; k < 3; ++k) bgr.push_back(dib.GetPixelPtr(p.x, p.y)[k]);
+        expected.push_back(bgr);
+    }
+    auto shows = [&](const std::string& bmp, size_t scene) {
+        for (size_t p = 0; p < std::size(points); ++p)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(Pixel(bmp, points[p].x, points[p].y, k) - expected[scene][p * 3 + k]) > 2) return false;
+        return true;
+    };
+    const std::vector<std::string> frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    // The scenes come in the story's order: the workshop is lamp.txt, the hill comes after its Return.
+    std::vector<int> first(std::size(scenes), -1);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(frames[i].size(), 54u + 800u * 600u * 3u) << i;
+        for (size_t s = 0; s < std::size(scenes); ++s)
+            if (first[s] < 0 && shows(frames[i], s)) first[s] = static_cast<int>(i);
+    }
+    for (size_t s = 0; s < std::size(scenes); ++s) {
+        EXPECT_GE(first[s], 0) << scenes[s] << " never shown";
+        if (s > 0) {
+            EXPECT_GT(first[s], first[s - 1]) << scenes[s];
+        }
+    }
+    // The last frame is the lit lighthouse with nobody in front of it.
+    const std::string& last = frames.back();
+    EXPECT_TRUE(shows(last, 4));
+    CDIB lit;
+    ASSERT_EQ(lit.Read("bg_hill_lit.bmp", &pict), CDIB::kRead);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Pixel(last, 612, 178, k), lit.GetPixelPtr(612, 178)[k]);
+}
+
+TEST_F(DemoPlay, TheHoveredChoiceIsHighlightedAndTheFirstChoicesRouteIsKept) {
+    ASSERT_EQ(status, 0);
+    // The highlight bar (white at half alpha, 680 x 28) lies over the first choice's line, right
+    // of its text; elsewhere the window's half-dark background darkens the scene there.
+    bool highlighted = false;
+    for (const std::string& f : Frames())
+        if (Pixel(f, 650, 445, 0) > 120 && Pixel(f, 650, 445, 1) > 120 && Pixel(f, 650, 445, 2) > 120) highlighted = true;
+    EXPECT_TRUE(highlighted);
+    // The system-wide variables at exit: G_CLEARED (index 0) set at the end, G_ROUTE (index 4)
+    // from the route the choice took (1, the alley).
+    const std::string system = Read("install/sys/system.dat");
+    ASSERT_EQ(system.size(), 26972u);
+    int32_t cleared = 0, route = 0;
+    std::memcpy(&cleared, system.data() + 18964, 4);
+    std::memcpy(&route, system.data() + 18964 + 4 * 4, 4);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(route, 1);
+}
+
+TEST_F(DemoPlay, TheFramesOfATransitionStayWithinTheirBudget) {
+    ASSERT_EQ(status, 0);
+    // "all frames N p50 X us ..." then "effect frames N p50 X us ...".
+    std::istringstream report(Read("frames.txt"));
+    std::string line;
+    long long effectFrames = -1, p50 = -1;
+    while (std::getline(report, line)) {
+        std::cout << line << "\n";
+        if (line.rfind("effect", 0) == 0) std::sscanf(line.c_str(), "effect frames %lld p50 %lld", &effectFrames, &p50);
+    }
+    EXPECT_GT(effectFrames, 30) << "the story's transitions drew frames";
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // 30 frames a second leave 33 ms; a transition frame must take well under that.
+    EXPECT_LT(p50, 8000);
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The real program run headless on a copy of the demo data in a fresh folder, with scripted input,
+// its registry file and the record of its message boxes.
+#pragma once
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct Box {
+    std::string caption, text, type;
+    int answer;
+};
+
+class ProgramRun : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("nuve2e" + std::to_string(getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "install");
+        for (const char* arc : {"Script.arc", "Pict.arc", "Bgm.arc", "Se.arc", "Voice.arc"})
+            fs::copy_file(fs::path(NUV_DEMO_DIR) / arc, dir / "install" / arc);
+        values = {
+            {"INSTALL_PATH", "\"" + (dir / "install").string() + "/\""},
+            {"PICT_ARC", "\"" + (dir / "install/Pict.arc").string() + "\""},
+            {"SCRIPT_ARC", "\"" + (dir / "install/Script.arc").string() + "\""},
+            {"BGM_ARC", "\"" + (dir / "install/Bgm.arc").string() + "\""},
+            {"VOICE_ARC", "\"" + (dir / "install/Voice.arc").string() + "\""},
+            {"SE_ARC", "\"" + (dir / "install/Se.arc").string() + "\""},
+            {"INSTALL_TYPE", "dword:00000000"},
+            {"MEDIA_TYPE", "\"DVD\""},
+        };
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void WriteRegistry() {
+        std::ofstream reg(dir / "registry.reg", std::ios::binary);
+        reg << "[HKEY_CURRENT_USER\\Software\\MARBLECAT\\QEVLIN]\r\n";
+        for (const auto& [name, value] : values)
+            if (!value.empty()) reg << "\"" << name << "\"=" << value << "\r\n";
+    }
+
+    // Exit status, or -1 when the program had to be killed after `limitSeconds`.
+    int Run(const std::string& script, const std::vector<std::string>& extraEnv = {}, int limitSeconds = 20) {
+        WriteRegistry();
+        std::ofstream(dir / "input.txt") << script;
+        std::vector<std::string> env = {"NUV_PLATFORM=headless", "NUV_INPUT=" + (dir / "input.txt").string(),
+                                        "NUV_RECORD=" + (dir / "record.txt").string(),
+                                        "NUV_REGISTRY=" + (dir / "registry.reg").string()};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("NUV_", 0) != 0) env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string program = NUV_GAME_BINARY;
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -2;
+        // <chrono> cannot be included here: a CP932 build cannot hold its "\u00b5s" literal.
+        std::time_t deadline = std::time(nullptr) + limitSeconds;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::time(nullptr) > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            usleep(10000);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    }
+
+    std::vector<Box> Boxes() {
+        std::vector<Box> boxes;
+        std::ifstream in(dir / "record.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::vector<std::string> f;
+            std::stringstream s(line);
+            for (std::string part; std::getline(s, part, '\t');) f.push_back(part);
+            if (f.size() == 5 && f[0] == "messagebox") boxes.push_back({f[1], f[2], f[3], std::stoi(f[4])});
+        }
+        return boxes;
+    }
+
+    fs::path dir;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+// Texts the program shows, as the record holds them (UTF-8).
+inline std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+}  // namespace e2e
