@@ -33,7 +33,10 @@ const nuv::MenuItemResource kOptions[] = {
     {40110, "M", 0, nullptr, 0},             {40111, "W", 0, nullptr, 0},          {40035, "S", 0, nullptr, 0}};
 const nuv::MenuItemResource kHelp[] = {{40129, "C", 0, nullptr, 0}, {40046, "V", 0, nullptr, 0}};
 const nuv::MenuItemResource kBar[] = {
-    {0, "F", MF_POPUP, kFile, 4}, {0, "O", MF_POPUP, kOptions, 12}, {40010, "M", 0, nullptr, 0}, {0, "H", MF_POPUP, kHelp, 2}};
+    {0, "F", MF_POPUP, kFile, 4},
+    {0, "O", MF_POPUP, kOptions, 12},
+    {40010, "M", 0, nullptr, 0},
+    {0, "H", MF_POPUP, kHelp, 2}};
 const nuv::MenuResource kMenus[] = {{115, kBar, 4}};
 const nuv::ResourceModule kModule = {nullptr, 0, nullptr, 0, kMenus, 1};
 
