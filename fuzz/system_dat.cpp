@@ -14,13 +14,19 @@
 
 namespace {
 
+// The install folder of this run, removed again at exit.
+struct Install {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nuvfuzz_system" + std::to_string(getpid()));
+    Install() { std::filesystem::create_directories(dir / "sys"); }
+    ~Install() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 const std::string& Folder() {
-    static const std::string folder = [] {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("nuvfuzz_system" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir / "sys");
-        return dir.string() + "/";
-    }();
+    static const Install install;
+    static const std::string folder = install.dir.string() + "/";
     return folder;
 }
 
