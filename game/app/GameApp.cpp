@@ -34,7 +34,6 @@ constexpr const char* kLauncherMutex = "qevlin_menu";
 constexpr const char* kInstanceMutex = "qevlin_app";
 constexpr const char* kInstallKey = "Software\\MARBLECAT\\QEVLIN";
 constexpr UINT kMenuBar = 115;
-constexpr UINT kQuitCommand = 40047;
 
 // A string value of at most 259 bytes; false when missing, of another type or longer.
 bool ReadString(HKEY key, const char* name, std::string* out) {
@@ -276,6 +275,8 @@ int CGameApp::Run() {
     m_cursor = LoadCursorA(nullptr, IDC_ARROW);
     SetCursor(m_cursor);
     m_script->GetGameData().LoadSystem(m_installPath.c_str(), m_nameTable);
+    SyncMenuChecks(m_script->GetGameData().GetSystemData());
+    SetFullScreen(m_script->GetGameData().GetSystemData().screenMode == 1 ? 1 : 0);
 
     if (!m_script->GetGameData().LoadReadFlags(m_installPath.c_str(), m_scriptArchive))
         MessageBoxA(GetWindow()->GetHandle(), "既読が初期化されていません", "ERROR", MB_OK);
@@ -336,7 +337,10 @@ uint32_t CGameApp::Quit() {
 
 uint32_t CGameApp::Shutdown() {
     m_frameStats.WriteIfAsked();
-    if (GetDraw()->IsFullScreen()) GetDraw()->SetFullscreen(0);
+    if (GetDraw()->IsFullScreen()) {
+        GetDraw()->SetFullscreen(0);
+        UpdateScreenModeMenu();
+    }
     m_script->GetGameData().SaveSystem(m_installPath.c_str());
     m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
     m_script->GetGameData().FreeSaveBuffers();
@@ -431,8 +435,10 @@ void CGameApp::ForceForeground(HWND hwnd) {
 LRESULT CGameApp::EventProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == kQuitCommand) ConfirmQuit();
-        return 0;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+    case WM_ACTIVATEAPP:
+        return MenuEventProc(message, wParam);
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             ConfirmQuit();

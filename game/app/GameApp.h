@@ -22,6 +22,7 @@ class CFontDraw;
 class CMesWinDraw;
 class CNameTable;
 class CScript;
+struct SystemData;
 
 class CGameApp : public CNUVApp {
 public:
@@ -54,6 +55,13 @@ public:
     uint32_t SetMenuCheck(UINT id, uint32_t state);
     void EnableMenuItem(UINT id, uint32_t enable);
     void ForceForeground(HWND hwnd);
+    // The option menu's check marks from the settings, and the screen-size pair from the display.
+    void SyncMenuChecks(const SystemData& data);
+    void UpdateScreenModeMenu();
+    // Switches only when the display is in the other mode.
+    void SetFullScreen(uint32_t on);
+    // 1 while a task that takes save, load and options from the menu runs and waits for nothing.
+    uint32_t CanUseSystemMenu();
 
     // The application's music on the script's system BGM channel and its effects on the system SE
     // channel, with the mute and volume settings (volume x -70 hundredths of a dB).
@@ -96,6 +104,12 @@ private:
     std::string Title() const;
     void ReadSettingsFile();
     void QuitPoll();
+    // The menu bar's commands, Alt+Enter, the letter keys and deactivation (GameAppMenu.cpp).
+    LRESULT MenuEventProc(UINT message, WPARAM wParam);
+    void MenuCommand(UINT id);
+    void KeyUp(WPARAM key);
+    void ToWindowMode();
+    void ToggleSetting(int32_t& word, UINT item, bool sound);
 
     uint32_t m_movieSkip = 0;
     CDirectDrawSurface* m_work1 = nullptr;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/SystemData.h"
 #include "platform/Files.h"
 #include "platform/Kernel.h"
 #include "tests/e2e/ProgramRun.h"
@@ -176,6 +177,31 @@ TEST_F(ProgramRun, TheSystemDataIsWrittenAtExitAndReadAtTheNextStart) {
     EXPECT_EQ(i32(bytes, 18964), 1);
     EXPECT_EQ(i32(bytes, 18968), 5);
     EXPECT_EQ(i32(bytes, 10692), 77);
+}
+
+TEST_F(ProgramRun, MenuCommandsAndKeysChangeTheSettingsWrittenAtExit) {
+    // A short file sets only the screen mode: the game starts in full screen.
+    fs::create_directories(dir / "install/sys");
+    const int32_t fullScreen = 1;
+    std::ofstream(dir / "install/sys/system.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&fullScreen), sizeof fullScreen);
+    // Alt+Enter three times (from the file's full screen to a window), all sounds muted, effects
+    // off, another program in front, then E to quit.
+    std::string script;
+    for (int t : {100, 200, 300})
+        script += std::to_string(t) + " keydown 13 alt\n" + std::to_string(t + 10) + " keyup 13 alt\n";
+    EXPECT_EQ(Run(script + "400 menu 40107\n500 menu 40040\n600 deactivate\n700 keyup 69\n"), 0);
+    std::ifstream in(dir / "install/sys/system.dat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), sizeof(SystemData));
+    SystemData data;
+    std::memcpy(&data, bytes.data(), sizeof data);
+    EXPECT_EQ(data.screenMode, 0);
+    for (int32_t word : {data.allMute, data.bgmMute, data.seMute, data.voiceMute, data.effectsOff}) EXPECT_EQ(word, 1);
+    EXPECT_EQ(data.skipUnread, 0);
+    std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U8(u8"ゲームを終了します、宜しいですか？"));
 }
 
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }

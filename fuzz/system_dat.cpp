@@ -1,0 +1,55 @@
+// sys\system.dat of arbitrary bytes and length: the file is read as far as it goes over the
+// defaults, and every "G_" variable ends inside its range.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "game/data/GameData.h"
+#include "game/script/TableRows.h"
+
+namespace {
+
+// The install folder of this run, removed again at exit.
+struct Install {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nuvfuzz_system" + std::to_string(getpid()));
+    Install() { std::filesystem::create_directories(dir / "sys"); }
+    ~Install() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+const std::string& Folder() {
+    static const Install install;
+    static const std::string folder = install.dir.string() + "/";
+    return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = Folder() + "sys/system.dat";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    auto game = std::make_unique<CGameData>();
+    ReadNumRows("name,initial,min,max\r\nG_CLEARED,0,0,1\r\nmood,0,-10,10\r\nG_COUNT,5,-3,300\r\n",
+                game->GetVariables());
+    auto system = std::make_unique<SystemData>();
+    if (game->ReadSystemDat(*system, Folder().c_str(), nullptr) != 1) __builtin_trap();
+    // The file's bytes, as far as it goes.
+    if (std::memcmp(system.get(), data, size < sizeof(SystemData) ? size : sizeof(SystemData)) != 0) __builtin_trap();
+    const CVariableTable& variables = game->GetVariables();
+    for (int32_t i = 0; i < variables.GetCount(); ++i) {
+        const VariableRecord* r = variables.GetRecord(i);
+        if (r->value < r->minimum || r->value > r->maximum) __builtin_trap();
+    }
+    return 0;
+}

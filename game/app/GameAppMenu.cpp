@@ -1,0 +1,248 @@
+// The menu bar of the game (menu 115), Alt+Enter, the letter keys E, L, T and C, and the drop to
+// a window when another program comes to the front. Every toggle changes the settings record in
+// memory and the item's check mark; the record reaches sys\system.dat at the end of the run.
+#include <string>
+
+#include "game/app/GameApp.h"
+#include "game/data/SystemData.h"
+#include "game/scene/GameMain.h"
+#include "game/script/Script.h"
+#include "platform/Menu.h"
+#include "platform/Window.h"
+
+namespace {
+
+enum : UINT {
+    kReturnToTitle = 40088,
+    kSave = 40102,
+    kLoad = 40103,
+    kQuit = 40047,
+    kWindowMode = 40015,
+    kFullScreenMode = 40016,
+    kMuteAll = 40107,
+    kMuteBgm = 40108,
+    kMuteSe = 40038,
+    kMuteVoice = 40043,
+    kEffectsOff = 40040,
+    kAutoPage = 40112,
+    kSkipUnread = 40113,
+    kCursorFollow = 40042,
+    kFontPage = 40109,
+    kMessagePage = 40110,
+    kWindowPage = 40111,
+    kSoundPage = 40035,
+    kMessageSkip = 40010,
+    kCommandList = 40129,
+    kVersion = 40046,
+};
+
+// The game main task's system commands used here.
+constexpr int32_t kSkipModeCommand = 11;
+
+// The About box's line under the title.
+constexpr const char* kVersionText = "Version 1.00";
+
+}  // namespace
+
+void CGameApp::SyncMenuChecks(const SystemData& data) {
+    const uint32_t full = data.screenMode == 1 ? 1 : 0;
+    SetMenuCheck(kWindowMode, full ? 0 : 1);
+    SetMenuCheck(kFullScreenMode, full);
+    const struct {
+        UINT item;
+        int32_t word;
+    } checks[] = {
+        {kMuteAll, data.allMute},     {kMuteBgm, data.bgmMute},       {kMuteSe, data.seMute},
+        {kMuteVoice, data.voiceMute}, {kEffectsOff, data.effectsOff}, {kSkipUnread, data.skipUnread},
+        {kAutoPage, data.autoMode},   {kCursorFollow, data.cursorFollow},
+    };
+    for (const auto& c : checks) SetMenuCheck(c.item, c.word == 1 ? 1 : 0);
+}
+
+void CGameApp::UpdateScreenModeMenu() {
+    // 画面ｻｲｽﾞ, the first pop-up of ｵﾌﾟｼｮﾝ.
+    HMENU sizes = GetSubMenu(GetSubMenu(GetMenu(GetWindow()->GetHandle()), 1), 0);
+    if (!sizes) return;
+    const bool full = GetDraw()->IsFullScreen() != 0;
+    CheckMenuItem(sizes, kFullScreenMode, MF_BYCOMMAND | (full ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(sizes, kWindowMode, MF_BYCOMMAND | (full ? MF_UNCHECKED : MF_CHECKED));
+}
+
+void CGameApp::SetFullScreen(uint32_t on) {
+    on = on ? 1 : 0;
+    if (GetDraw()->IsFullScreen() == on) return;
+    GetDraw()->SetFullscreen(on);
+    UpdateScreenModeMenu();
+}
+
+uint32_t CGameApp::CanUseSystemMenu() {
+    // Only the story's task exists so far; the title, the two movie players and the in-game
+    // option and save screens join this test, in that order after it, once they are built.
+    return m_gameMain && GetTaskList()->Contains(m_gameMain) && !m_gameMain->GetWaitLink()->IsStopped() ? 1 : 0;
+}
+
+void CGameApp::ToWindowMode() {
+    if (GetDraw()->IsFullScreen()) {
+        GetDraw()->SetFullscreen(0);
+        UpdateScreenModeMenu();
+    }
+    m_script->GetGameData().GetSystemData().screenMode = 0;
+}
+
+void CGameApp::ToggleSetting(int32_t& word, UINT item, bool sound) {
+    word = word ? 0 : 1;
+    SetMenuCheck(item, static_cast<uint32_t>(word));
+    if (sound) m_gameMain->ApplySoundSettingsAll();
+}
+
+void CGameApp::MenuCommand(UINT id) {
+    SystemData& settings = m_script->GetGameData().GetSystemData();
+    HWND window = GetWindow()->GetHandle();
+    switch (id) {
+    case kReturnToTitle:
+        // The in-game option screen and the galleries ask first once they exist; each asks only
+        // while its own screen runs.
+        m_gameMain->ConfirmReturnToTitle();
+        break;
+    case kSave:
+        if (CanUseSystemMenu()) m_gameMain->RequestSave();
+        break;
+    case kLoad:
+        // The title takes this as its own load button once it exists.
+        if (CanUseSystemMenu()) m_gameMain->RequestLoad();
+        break;
+    case kQuit:
+        ConfirmQuit();
+        break;
+    case kWindowMode:
+        ToWindowMode();
+        break;
+    case kFullScreenMode: {
+        HIMC ime = ImmGetContext(window);
+        ImmSetOpenStatus(ime, FALSE);
+        ImmReleaseContext(window, ime);
+        if (!GetDraw()->IsFullScreen()) {
+            GetDraw()->SetFullscreen(1);
+            UpdateScreenModeMenu();
+        }
+        settings.screenMode = 1;
+        break;
+    }
+    case kMuteAll: {
+        const int32_t mute = settings.allMute ? 0 : 1;
+        settings.allMute = settings.bgmMute = settings.seMute = settings.voiceMute = mute;
+        SetMenuCheck(kMuteAll, static_cast<uint32_t>(settings.allMute));
+        SetMenuCheck(kMuteBgm, static_cast<uint32_t>(settings.bgmMute));
+        SetMenuCheck(kMuteSe, static_cast<uint32_t>(settings.seMute));
+        SetMenuCheck(kMuteVoice, static_cast<uint32_t>(settings.voiceMute));
+        m_gameMain->ApplySoundSettingsAll();
+        break;
+    }
+    case kMuteBgm:
+        ToggleSetting(settings.bgmMute, kMuteBgm, true);
+        break;
+    case kMuteSe:
+        ToggleSetting(settings.seMute, kMuteSe, true);
+        break;
+    case kMuteVoice:
+        ToggleSetting(settings.voiceMute, kMuteVoice, true);
+        break;
+    case kEffectsOff:
+        ToggleSetting(settings.effectsOff, kEffectsOff, false);
+        break;
+    case kAutoPage:
+        ToggleSetting(settings.autoMode, kAutoPage, false);
+        break;
+    case kSkipUnread:
+        ToggleSetting(settings.skipUnread, kSkipUnread, false);
+        break;
+    case kCursorFollow:
+        ToggleSetting(settings.cursorFollow, kCursorFollow, false);
+        break;
+    case kFontPage:
+    case kMessagePage:
+    case kWindowPage:
+    case kSoundPage:
+        // Pages 1 to 4 of the option dialog. Without the story the dialog would open at once
+        // (also over the parameter screen); it does not exist yet, so only the story's queue
+        // takes them.
+        if (m_gameMain->IsActiveTask()) {
+            const int32_t page = id == kFontPage ? 1 : id == kMessagePage ? 2 : id == kWindowPage ? 3 : 4;
+            m_gameMain->QueueSystemCommand(page);
+        }
+        break;
+    case kMessageSkip:
+        // The story keeps no armed-skip word of its own: the queued command is all there is.
+        if (m_gameMain->IsActiveTask()) m_gameMain->QueueSystemCommand(kSkipModeCommand);
+        break;
+    case kCommandList:
+        // The command-list dialog (help dialog 119) is not built yet.
+        break;
+    case kVersion: {
+        // Our stand-in for the shell's About box: the title and the version line, owned by the
+        // main window.
+        const std::string text = Title() + "\n" + kVersionText;
+        MessageBoxA(window, text.c_str(), Title().c_str(), MB_OK | MB_ICONINFORMATION);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CGameApp::KeyUp(WPARAM key) {
+    switch (key) {
+    case 'E':
+        ConfirmQuit();
+        break;
+    case 'L': {
+        const UINT state = GetMenuState(GetMenu(GetWindow()->GetHandle()), kLoad, MF_BYCOMMAND);
+        if (state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED)) && CanUseSystemMenu())
+            m_gameMain->RequestLoad();
+        break;
+    }
+    case 'T':
+        // As the menu's return to title, but the music gallery is not asked.
+        m_gameMain->ConfirmReturnToTitle();
+        break;
+    case 'C':
+        // One opening of the option dialog, through the story's queue: the dialog opens at the
+        // story's next frame (on the title, when the story next runs).
+        if (CanUseSystemMenu()) m_gameMain->RequestOptions();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CGameApp::MenuEventProc(UINT message, WPARAM wParam) {
+    SystemData& settings = m_script->GetGameData().GetSystemData();
+    switch (message) {
+    case WM_COMMAND:
+        MenuCommand(LOWORD(wParam));
+        break;
+    case WM_SYSKEYUP:
+        if (wParam != VK_RETURN) break;
+        if (settings.screenMode != 1) {
+            if (!GetDraw()->IsFullScreen()) GetDraw()->SetFullscreen(1);
+            UpdateScreenModeMenu();
+            settings.screenMode = 1;
+        } else {
+            ToWindowMode();
+        }
+        break;
+    case WM_KEYUP:
+        KeyUp(wParam);
+        break;
+    case WM_ACTIVATEAPP:
+        // Another program in front: a window, but the setting stays for the next start.
+        if (wParam == 0 && GetDraw()->IsFullScreen()) {
+            GetDraw()->SetFullscreen(0);
+            UpdateScreenModeMenu();
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
