@@ -1,5 +1,6 @@
 // The frame of the game main task: requests, timers, the text reveal and the script step.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/time/Clock.h"
 #include "game/app/GameApp.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kRevealStart = 8;
+constexpr uint32_t kVoiceStream = 2;  // voices play as streams, as the script plays them
 
 }  // namespace
 
@@ -51,11 +53,29 @@ void CGameMain::StepScript() {
     AfterStep(code);
 }
 
+void CGameMain::RestartPageVoices() {
+    const ScriptState& state = State();
+    const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    const MessageText& page = state.messages[w];
+    for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c) {
+        CSoundChannel* channel = m_script->GetSoundChannel(c);
+        if (!channel) continue;
+        if (CSoundBuffer* b = m_script->GetSoundStream(c); b && b->IsPlaying()) channel->Stop();
+        char name[sizeof page.voices[0] + 1] = {};
+        std::memcpy(name, page.voices[c - CScript::kFirstVoiceChannel], sizeof page.voices[0]);
+        if (name[0]) channel->PlayFile(kVoiceStream, name, 0);
+    }
+}
+
 void CGameMain::AfterStep(int32_t code) {
     ScriptState& state = State();
     CGameData& data = m_script->GetGameData();
     if (code == CScript::kPageWait || code == CScript::kTimedWait || code == CScript::kTextChoice) {
-        if (!data.GetSystemData().skipUnread && !data.GetPageRead() && !AutoMode()) StopSkip();
+        if (!data.GetSystemData().skipUnread && !data.GetPageRead()) {
+            // Skip kept the page's voices from playing; an unread page is heard.
+            if (m_skip) RestartPageVoices();
+            if (!AutoMode()) StopSkip();
+        }
         if (!CurrentTextHasImage()) return;
         const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
         m_textLayer.Attach(TextImage(w));
