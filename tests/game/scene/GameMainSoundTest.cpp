@@ -149,6 +149,8 @@ TEST_F(GameMainSound, AWaitingFadeHoldsTheScriptForItsLengthUnlessSkipping) {
         {"<SndPlay se01,a.wav,,,FADES,2000>", 1, 1},
         {"<SndStop se01,FADES,1000>", 0, 31},
         {"<SndPlay se01,a.wav,,,FADE,2000>", 0, 1},
+        {"<SndStop se01,FADES,-5>", 0, 1},
+        {"<SndStop se01,FADES,long>", 0, 1},
     };
     for (const Row& r : rows) {
         Start(std::string(r.line) + "\r\nabc<KW>\r\n");

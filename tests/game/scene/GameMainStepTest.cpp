@@ -198,4 +198,19 @@ TEST_F(GameMainStep, SkipStopsAtAnUnreadPageUnlessSkipUnreadOrAutoIsOn) {
     }
 }
 
+TEST_F(GameMainStep, ATimedWaitOfNoRealLengthDoesNotHoldTheStory) {
+    for (const char* text : {"abc<TW -5>", "abc<TW soon>", "abc<TW 0>"}) {
+        SCOPED_TRACE(text);
+        Start(std::string(text) + "\r\n<BgSetColor 1,2,3>\r\ndef<KW>\r\n");
+        main.Update();
+        ASSERT_EQ(main.IsPageWaiting(), 1);
+        Frame();  // the page is shown
+        EXPECT_EQ(main.GetWaitTimer().active, 0u);
+        const int32_t line = State().lineIndex;
+        Click();
+        Frames(3);
+        EXPECT_GT(State().lineIndex, line);
+    }
+}
+
 }  // namespace
