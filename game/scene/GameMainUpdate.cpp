@@ -85,9 +85,13 @@ void CGameMain::AfterStep(int32_t code) {
         SortWindowOrder(state);
     }
     switch (code) {
+    case CScript::kSpeakerLine:
+        // Without a text image nothing would show the page or start its pause: it would wait
+        // for a click even in auto and skip mode.
+        if (!CurrentTextHasImage()) break;
+        [[fallthrough]];
     case CScript::kPageWait:
     case CScript::kTimedWait:
-    case CScript::kSpeakerLine:
         BeginReveal(code);
         break;
     case CScript::kWindowImage:

@@ -213,4 +213,20 @@ TEST_F(GameMainStep, ATimedWaitOfNoRealLengthDoesNotHoldTheStory) {
     }
 }
 
+TEST_F(GameMainStep, APageInAWindowWithoutTextImageDoesNotWait) {
+    for (const char* text : {"abc<KW>\r\n【ルカ】", "abc<KW>", "abc<TW 100>"}) {
+        SCOPED_TRACE(text);
+        Start(std::string(text) + "\r\n<BgSetColor 1,2,3>\r\n<BgSetColor 4,5,6>\r\n<BgSetColor 7,8,9>\r\n"
+                                  "<BgSetColor 1,2,3>\r\n<BgSetColor 4,5,6>\r\n");
+        State().windowRecords[3].image = -1;
+        Settings().autoMode = 1;
+        Frames(2);
+        EXPECT_EQ(main.IsPageWaiting(), 0);
+        const int32_t line = State().lineIndex;
+        Frames(3);
+        EXPECT_GT(State().lineIndex, line);
+        Settings().autoMode = 0;
+    }
+}
+
 }  // namespace
