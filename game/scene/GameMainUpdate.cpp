@@ -154,7 +154,6 @@ void CGameMain::BeginReveal(int32_t code) {
 }
 
 void CGameMain::AdvanceReveal(uint32_t now) {
-    bool finished = true;
     for (int32_t i = 0; i < m_reveal.count; ++i) {
         GlyphEntry& g = m_reveal.glyphs[i];
         if (g.visible && !g.done) {
@@ -169,9 +168,9 @@ void CGameMain::AdvanceReveal(uint32_t now) {
         g.level = 8.0;
         m_reveal.lastStart = now;
     }
-    for (int32_t i = 0; i < m_reveal.count; ++i)
-        if (!m_reveal.glyphs[i].done) finished = false;
-    if (finished) m_revealMode = 0;
+    // Glyphs start in order, so the last one done ends the reveal. Earlier glyphs that a quick
+    // click left unstarted must not hold it open: auto mode would never go on.
+    if (m_reveal.count == 0 || m_reveal.glyphs[m_reveal.count - 1].done) m_revealMode = 0;
 }
 
 void CGameMain::ShowWholePage() {

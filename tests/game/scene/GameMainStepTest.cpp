@@ -229,4 +229,21 @@ TEST_F(GameMainStep, APageInAWindowWithoutTextImageDoesNotWait) {
     }
 }
 
+TEST_F(GameMainStep, ARevealEndsWithItsLastGlyphEvenWhenAClickCutTheLastPageShort) {
+    Start("abc<KW>\r\ndef<KW>\r\nghi<KW>\r\n");  // text speed 0: the page shows at once
+    main.Update();
+    ASSERT_EQ(main.GetRevealMode(), 0);
+    Settings().textSpeed = 1;
+    Click();  // before the page was drawn whole: its glyphs never start
+    Settings().autoMode = 1;
+    Settings().autoDelay = 0;
+    Frame();  // the wait ends and the next part of the page is revealed from glyph 3
+    ASSERT_EQ(main.GetReveal().next, 3);
+    const int32_t line = State().lineIndex;
+    for (int i = 0; i < 10; ++i) { Frame(); printf("mode %d next %d count %d d0 %u pw %d auto %u/%u\n", main.GetRevealMode(), main.GetReveal().next, main.GetReveal().count, main.GetReveal().glyphs[0].done, main.IsPageWaiting(), main.GetAutoTimer().active, main.GetAutoTimer().duration); }
+    EXPECT_EQ(main.GetRevealMode(), -1);
+    Frames(70);  // auto delay 0: 500 ms after the page is shown
+    EXPECT_GT(State().lineIndex, line);
+}
+
 }  // namespace
