@@ -193,6 +193,8 @@ private:
     void AdvanceReveal(uint32_t now);
     void ShowWholePage();
     void AfterStep(int32_t code);
+    // The voices the current page names, played once again from their start.
+    void RestartPageVoices();
     // True when the bar took the request and the frame ends.
     bool AdvanceRequest();
     // Null when the window has no text image.

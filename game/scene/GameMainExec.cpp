@@ -24,8 +24,9 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         ExecUpDate(state);
     } else if (Is(name, "TW")) {
         // Counted from the moment the page is fully shown.
-        if (Argument(m_script, 1)[0] && !m_skip)
-            m_pendingWait = static_cast<uint32_t>(m_script->EvalOperand(Argument(m_script, 1)));
+        // A negative or non-numeric length would wait for ever, past every click: no wait.
+        const int32_t ms = m_script->EvalOperand(Argument(m_script, 1));
+        if (Argument(m_script, 1)[0] && !m_skip && ms > 0) m_pendingWait = static_cast<uint32_t>(ms);
     } else if (Is(name, "WinClear")) {
         m_reveal = {};
         const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;

@@ -81,7 +81,8 @@ void CGameMain::ExecSound(const char* name) {
     if (Is(fade, "FADES")) {
         // The script waits as long as the fade runs.
         const int32_t ms = m_script->EvalOperand(m_script->GetArgument(play ? 5 : 2));
-        if (!m_skip) m_waitTimer.Start(GetTime(), static_cast<uint32_t>(ms));
+        // A negative or non-numeric length would hold the story for ever.
+        if (!m_skip && ms >= 0) m_waitTimer.Start(GetTime(), static_cast<uint32_t>(ms));
         return;
     }
     ApplyVolume(m_script->GetSoundChannel(channel), GroupVolume(m_script->GetGameData().GetSystemData(), channel));

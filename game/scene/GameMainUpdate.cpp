@@ -1,5 +1,6 @@
 // The frame of the game main task: requests, timers, the text reveal and the script step.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/time/Clock.h"
 #include "game/app/GameApp.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kRevealStart = 8;
+constexpr uint32_t kVoiceStream = 2;  // voices play as streams, as the script plays them
 
 }  // namespace
 
@@ -51,11 +53,29 @@ void CGameMain::StepScript() {
     AfterStep(code);
 }
 
+void CGameMain::RestartPageVoices() {
+    const ScriptState& state = State();
+    const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    const MessageText& page = state.messages[w];
+    for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c) {
+        CSoundChannel* channel = m_script->GetSoundChannel(c);
+        if (!channel) continue;
+        if (CSoundBuffer* b = m_script->GetSoundStream(c); b && b->IsPlaying()) channel->Stop();
+        char name[sizeof page.voices[0] + 1] = {};
+        std::memcpy(name, page.voices[c - CScript::kFirstVoiceChannel], sizeof page.voices[0]);
+        if (name[0]) channel->PlayFile(kVoiceStream, name, 0);
+    }
+}
+
 void CGameMain::AfterStep(int32_t code) {
     ScriptState& state = State();
     CGameData& data = m_script->GetGameData();
     if (code == CScript::kPageWait || code == CScript::kTimedWait || code == CScript::kTextChoice) {
-        if (!data.GetSystemData().skipUnread && !data.GetPageRead() && !AutoMode()) StopSkip();
+        if (!data.GetSystemData().skipUnread && !data.GetPageRead()) {
+            // Skip kept the page's voices from playing; an unread page is heard.
+            if (m_skip) RestartPageVoices();
+            if (!AutoMode()) StopSkip();
+        }
         if (!CurrentTextHasImage()) return;
         const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
         m_textLayer.Attach(TextImage(w));
@@ -65,9 +85,13 @@ void CGameMain::AfterStep(int32_t code) {
         SortWindowOrder(state);
     }
     switch (code) {
+    case CScript::kSpeakerLine:
+        // Without a text image nothing would show the page or start its pause: it would wait
+        // for a click even in auto and skip mode.
+        if (!CurrentTextHasImage()) break;
+        [[fallthrough]];
     case CScript::kPageWait:
     case CScript::kTimedWait:
-    case CScript::kSpeakerLine:
         BeginReveal(code);
         break;
     case CScript::kWindowImage:
@@ -130,7 +154,6 @@ void CGameMain::BeginReveal(int32_t code) {
 }
 
 void CGameMain::AdvanceReveal(uint32_t now) {
-    bool finished = true;
     for (int32_t i = 0; i < m_reveal.count; ++i) {
         GlyphEntry& g = m_reveal.glyphs[i];
         if (g.visible && !g.done) {
@@ -145,9 +168,9 @@ void CGameMain::AdvanceReveal(uint32_t now) {
         g.level = 8.0;
         m_reveal.lastStart = now;
     }
-    for (int32_t i = 0; i < m_reveal.count; ++i)
-        if (!m_reveal.glyphs[i].done) finished = false;
-    if (finished) m_revealMode = 0;
+    // Glyphs start in order, so the last one done ends the reveal. Earlier glyphs that a quick
+    // click left unstarted must not hold it open: auto mode would never go on.
+    if (m_reveal.count == 0 || m_reveal.glyphs[m_reveal.count - 1].done) m_revealMode = 0;
 }
 
 void CGameMain::ShowWholePage() {

@@ -149,6 +149,8 @@ TEST_F(GameMainSound, AWaitingFadeHoldsTheScriptForItsLengthUnlessSkipping) {
         {"<SndPlay se01,a.wav,,,FADES,2000>", 1, 1},
         {"<SndStop se01,FADES,1000>", 0, 31},
         {"<SndPlay se01,a.wav,,,FADE,2000>", 0, 1},
+        {"<SndStop se01,FADES,-5>", 0, 1},
+        {"<SndStop se01,FADES,long>", 0, 1},
     };
     for (const Row& r : rows) {
         Start(std::string(r.line) + "\r\nabc<KW>\r\n");
@@ -199,6 +201,34 @@ TEST_F(GameMainSound, APlayOrStopWithoutAFadeSetsTheChannelToItsGroupVolume) {
             EXPECT_EQ(c->GetFadeTarget(), expected) << r.line;
             EXPECT_EQ(BufferVolume(r.channel), expected) << r.line;
         }
+    }
+}
+
+TEST_F(GameMainSound, SkipRunningIntoAnUnreadPagePlaysItsVoicesAgain) {
+    struct Row {
+        const char* name;
+        int32_t skipUnread, autoMode;
+        bool voice;
+        int32_t skipAfter;
+    } rows[] = {
+        {"unread page: skip stops, the voice is heard", 0, 0, true, 0},
+        {"auto on: skip goes on, the voice is heard", 0, 1, true, 1},
+        {"skipping unread pages too: silent", 1, 0, false, 1},
+    };
+    for (const Row& r : rows) {
+        Start("<SndPlay voice01,b.wav>\r\nabc<KW>\r\n");  // no read-flag table: every page is unread
+        Settings().skipUnread = r.skipUnread;
+        Settings().autoMode = r.autoMode;
+        main->QueueSystemCommand(11);
+        main->Update();
+        ASSERT_EQ(main->GetSkip(), 1) << r.name;
+        main->Update();  // the voice line is skipped, the page stops the step
+        ASSERT_EQ(main->IsPageWaiting(), 1) << r.name;
+        EXPECT_EQ(Channel(5)->GetSoundBuffer()->IsPlaying() != 0, r.voice) << r.name;
+        EXPECT_EQ(main->GetSkip(), r.skipAfter) << r.name;
+        main->StopAutoOrSkipQuiet();
+        main->StopSkip();
+        script->StopAllSounds();
     }
 }
 

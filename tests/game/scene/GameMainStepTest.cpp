@@ -198,4 +198,52 @@ TEST_F(GameMainStep, SkipStopsAtAnUnreadPageUnlessSkipUnreadOrAutoIsOn) {
     }
 }
 
+TEST_F(GameMainStep, ATimedWaitOfNoRealLengthDoesNotHoldTheStory) {
+    for (const char* text : {"abc<TW -5>", "abc<TW soon>", "abc<TW 0>"}) {
+        SCOPED_TRACE(text);
+        Start(std::string(text) + "\r\n<BgSetColor 1,2,3>\r\ndef<KW>\r\n");
+        main.Update();
+        ASSERT_EQ(main.IsPageWaiting(), 1);
+        Frame();  // the page is shown
+        EXPECT_EQ(main.GetWaitTimer().active, 0u);
+        const int32_t line = State().lineIndex;
+        Click();
+        Frames(3);
+        EXPECT_GT(State().lineIndex, line);
+    }
+}
+
+TEST_F(GameMainStep, APageInAWindowWithoutTextImageDoesNotWait) {
+    for (const char* text : {"abc<KW>\r\n【ルカ】", "abc<KW>", "abc<TW 100>"}) {
+        SCOPED_TRACE(text);
+        Start(std::string(text) + "\r\n<BgSetColor 1,2,3>\r\n<BgSetColor 4,5,6>\r\n<BgSetColor 7,8,9>\r\n"
+                                  "<BgSetColor 1,2,3>\r\n<BgSetColor 4,5,6>\r\n");
+        State().windowRecords[3].image = -1;
+        Settings().autoMode = 1;
+        Frames(2);
+        EXPECT_EQ(main.IsPageWaiting(), 0);
+        const int32_t line = State().lineIndex;
+        Frames(3);
+        EXPECT_GT(State().lineIndex, line);
+        Settings().autoMode = 0;
+    }
+}
+
+TEST_F(GameMainStep, ARevealEndsWithItsLastGlyphEvenWhenAClickCutTheLastPageShort) {
+    Start("abc<KW>\r\ndef<KW>\r\nghi<KW>\r\n");  // text speed 0: the page shows at once
+    main.Update();
+    ASSERT_EQ(main.GetRevealMode(), 0);
+    Settings().textSpeed = 1;
+    Click();  // before the page was drawn whole: its glyphs never start
+    Settings().autoMode = 1;
+    Settings().autoDelay = 0;
+    Frame();  // the wait ends and the next part of the page is revealed from glyph 3
+    ASSERT_EQ(main.GetReveal().next, 3);
+    const int32_t line = State().lineIndex;
+    for (int i = 0; i < 10; ++i) { Frame(); printf("mode %d next %d count %d d0 %u pw %d auto %u/%u\n", main.GetRevealMode(), main.GetReveal().next, main.GetReveal().count, main.GetReveal().glyphs[0].done, main.IsPageWaiting(), main.GetAutoTimer().active, main.GetAutoTimer().duration); }
+    EXPECT_EQ(main.GetRevealMode(), -1);
+    Frames(70);  // auto delay 0: 500 ms after the page is shown
+    EXPECT_GT(State().lineIndex, line);
+}
+
 }  // namespace

@@ -222,4 +222,20 @@ TEST_F(GameMainTransition, ASceneReplaySetsItsVariablesAndRefusesSaveAndLoad) {
     EXPECT_EQ(Main()->GetQueuedCommand(), 9);
 }
 
+TEST_F(GameMainTransition, ADurationThatIsNoNumberEndsAtOnce) {
+    for (const char* kind : {"Cross,soon", "Cross2,-300", "Waip,x,", "Blind,y,-1", "Circle,Inside,long"}) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        Play(kind);
+        ASSERT_TRUE(FramesUntilWaiting(9));
+        int frames = 0;
+        while (Main()->GetWaitLink()->IsStopped() && frames < 100) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_LE(frames, 2);
+    }
+}
+
 }  // namespace
