@@ -143,12 +143,17 @@ ByteMap RingStep(const GlyphJob& job, int rows) {
     // Nothing is marked further than two pixels from the ink.
     const int s0 = std::max(0, ink.x0 - 2), s1 = std::min(width, ink.x1 + 2);
     const int t0 = std::max(0, ink.y0 - 2), t1 = std::min(height, ink.y1 + 2);
-    const ptrdiff_t mw = width + 2;
+    // Marks: a border column each side and 8 bytes to spare for writes eight at a time.
+    const ptrdiff_t mw = width + 10;
     std::vector<uint8_t>& marks = Scratch(1, static_cast<size_t>(mw) * (height + 2));
     std::fill(marks.begin(), marks.begin() + mw * (height + 2), 0);
     const ByteMap out{marks.data() + mw + 1, mw, s0, s1, t0, t1};
     const size_t rowBytes = static_cast<size_t>(width) * P::kBytes;
-    for (int t = 0; t < height; ++t) std::memset(job.work + job.workPitch * t, 0, rowBytes);
+    auto clear = [&](int t, int from, int to) {
+        if (from < to) std::memset(job.work + job.workPitch * t + from * P::kBytes, 0, static_cast<size_t>(to - from) * P::kBytes);
+    };
+    for (int t = 0; t < height; ++t)
+        if (t < t0 || t >= t1 || s0 >= s1) std::memset(job.work + job.workPitch * t, 0, rowBytes);
     if (s0 >= s1 || t0 >= t1) return out;
 
     // 0 unmarked black, 1 marked black, 2 grey, 3 text colour.
@@ -157,8 +162,9 @@ ByteMap RingStep(const GlyphJob& job, int rows) {
     uint8_t kinds[GlyphJob::kCanvasWidth + 8];
     const ptrdiff_t st = ink.stride;
     for (int t = t0; t < t1; ++t) {
-        // Eight pixels at a time, one 0/1 byte each.
+        // Eight pixels at a time, one 0/1 byte each; past s1 they are 0 up to the area's edge.
         const uint8_t* c = ink.origin + t * st;
+        uint8_t* mark = marks.data() + (t + 1) * mw + 1;
         for (int s = s0; s < s1; s += 8) {
             const uint8_t* p = c + s;
             const uint64_t here = Load8(p);
@@ -167,13 +173,13 @@ ByteMap RingStep(const GlyphJob& job, int rows) {
             const uint64_t grey = near & ~here & kOnes;
             const uint64_t black = far & ~(here | near) & kOnes;
             Store8(kinds + s, (here * 3) | (grey << 1) | black);
+            Store8(mark + s, (here | near | far) & kOnes);
         }
+        std::memset(mark + width, 0, 8);  // the border, whatever the last eight read beyond the area
         uint8_t* work = job.work + job.workPitch * t;
-        uint8_t* mark = marks.data() + (t + 1) * mw + 1;
-        for (int s = s0; s < s1; ++s) {
-            P::Store(work + s * P::kBytes, colours[kinds[s]]);
-            mark[s] = kinds[s] != 0;
-        }
+        for (int s = s0; s < s1; ++s) P::Store(work + s * P::kBytes, colours[kinds[s]]);
+        clear(t, 0, s0);
+        clear(t, s1, width);
     }
     return out;
 }
