@@ -115,7 +115,17 @@ const Glyph& FontFace::Render(int cellHeight, bool embolden, uint32_t codePoint)
     g.ink.assign(static_cast<size_t>(g.width) * g.height, 0);
     for (int y = 0; y < g.height; ++y) {
         const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
-        for (int x = 0; x < g.width; ++x) g.ink[static_cast<size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        uint8_t* ink = g.ink.data() + static_cast<size_t>(y) * g.width;
+        for (int x = 0; x < g.width; ++x) ink[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        for (int x = 0; x < g.width;) {
+            if (!ink[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < g.width && ink[x]) ++x;
+            g.runs.push_back({y, from, x});
+        }
     }
     return g;
 }

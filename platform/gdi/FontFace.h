@@ -19,6 +19,11 @@ struct Glyph {
     int height = 0;
     int advance = 0;  // pixels
     std::vector<uint8_t> ink;  // width x height, 0 or 1
+    // The same ink as runs, row by row: drawing fills them instead of testing every pixel.
+    struct Run {
+        int row, from, to;  // columns from..to-1
+    };
+    std::vector<Run> runs;
 };
 
 struct FontFace {

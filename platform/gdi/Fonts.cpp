@@ -67,11 +67,12 @@ void ForEachGlyph(const Font& font, const char* text, int count, Each each) {
 template <PixelFormat F>
 void DrawInk(const PixelBuffer& image, const Glyph& g, int gx, int gy, int c0, int c1, int r0, int r1, uint32_t raw) {
     constexpr int kBytes = BytesPerPixel(F);
-    for (int r = r0; r < r1; ++r) {
-        const uint8_t* ink = g.ink.data() + static_cast<size_t>(r) * g.width;
-        uint8_t* to = image.At(gx, gy + r);
-        for (int col = c0; col < c1; ++col)
-            if (ink[col]) StoreRaw(F, to + static_cast<ptrdiff_t>(col) * kBytes, raw);
+    for (const Glyph::Run& run : g.runs) {
+        if (run.row < r0 || run.row >= r1) continue;
+        const int from = std::max(run.from, c0), to = std::min(run.to, c1);
+        if (from >= to) continue;
+        uint8_t* p = image.At(gx + from, gy + run.row);
+        for (int col = from; col < to; ++col, p += kBytes) StoreRaw(F, p, raw);
     }
 }
 
