@@ -1,6 +1,7 @@
 // A full page of the story's text (197 characters of kana and kanji, the most a page holds) drawn
 // into an 800x600 surface through the real font, in the anti-aliased outlined look the message
-// windows use. Arguments: display bits (16 or 32) and cell size (21 is the new-game cell).
+// windows use. Arguments: display bits (16 or 32), cell size (21 is the new-game cell), and the
+// shadow switch (a black anti-aliased copy under every character).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -50,6 +51,7 @@ const char kPage[] =
 void BM_TextPage(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
     const int cell = static_cast<int>(state.range(1));
+    const int shadow = static_cast<int>(state.range(2));
     if (!UseDisplay(bits)) {
         state.SkipWithError("no display");
         return;
@@ -60,6 +62,7 @@ void BM_TextPage(benchmark::State& state) {
     std::strcpy(sys.fontFace, "ＭＳ ゴシック");
     sys.antialias = 1;
     sys.outline = 1;
+    sys.shadow = shadow;
     auto font = std::make_unique<CFontDraw>();
     font->Init();
     FontRecord record{};
@@ -85,6 +88,12 @@ void BM_TextPage(benchmark::State& state) {
     state.SetLabel(target.GetPixelFormat() == 8888 ? "8888" : target.GetPixelFormat() == 565 ? "565" : "other");
 }
 // 8888 last: the display is left as the other benchmarks expect it.
-BENCHMARK(BM_TextPage)->Args({16, 21})->Args({16, 24})->Args({32, 21})->Args({32, 24})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPage)
+    ->Args({16, 21, 0})
+    ->Args({16, 24, 0})
+    ->Args({32, 21, 1})
+    ->Args({32, 24, 0})
+    ->Args({32, 21, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
