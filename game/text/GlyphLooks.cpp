@@ -150,7 +150,8 @@ ByteMap RingStep(const GlyphJob& job, int rows) {
     const ByteMap out{marks.data() + mw + 1, mw, s0, s1, t0, t1};
     const size_t rowBytes = static_cast<size_t>(width) * P::kBytes;
     auto clear = [&](int t, int from, int to) {
-        if (from < to) std::memset(job.work + job.workPitch * t + from * P::kBytes, 0, static_cast<size_t>(to - from) * P::kBytes);
+        if (from < to)
+            std::memset(job.work + job.workPitch * t + from * P::kBytes, 0, static_cast<size_t>(to - from) * P::kBytes);
     };
     for (int t = 0; t < height; ++t)
         if (t < t0 || t >= t1 || s0 >= s1) std::memset(job.work + job.workPitch * t, 0, rowBytes);

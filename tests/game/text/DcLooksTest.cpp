@@ -1,5 +1,6 @@
 #include "game/text/DcLooks.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -168,7 +169,8 @@ TEST_F(DcTextTest, EveryEdgeClipsLikeAWindowOntoTheSamePicture) {
                 EXPECT_EQ(std::memcmp(large.Pixel(ax + 30, y), fresh.Pixel(ax + 30, y), 18 * 3), 0) << y;
             int differing = 0;
             for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < 60; ++x) differing += std::memcmp(small.Pixel(x, y), large.Pixel(x + c.ox, y + c.oy), 3) != 0;
+                for (int x = 0; x < 60; ++x)
+                    differing += std::memcmp(small.Pixel(x, y), large.Pixel(x + c.ox, y + c.oy), 3) != 0;
             EXPECT_EQ(differing, 0);
         }
     }

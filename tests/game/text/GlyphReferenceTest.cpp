@@ -1,5 +1,6 @@
 // The glyph looks against a plain per-pixel model of their rules, on random ink, random cells and
 // positions (every edge clipped) and random targets, in every pixel format.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -128,7 +129,10 @@ Fixture MakeFixture(unsigned seed) {
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x) f.canvas[y * kStride + x * 3] = 1;
     }
-    for (int n = std::rand() % 200; n > 0; --n) f.canvas[(std::rand() % extent) * kStride + (std::rand() % extent) * 3] = 1;
+    for (int n = std::rand() % 200; n > 0; --n) {
+        const int x = std::rand() % extent, y = std::rand() % extent;
+        f.canvas[y * kStride + x * 3] = 1;
+    }
     f.pixels.resize(kW * kH * P::kBytes);
     f.alpha.resize(kW * kH);
     for (uint8_t& b : f.pixels) b = static_cast<uint8_t>(std::rand());
