@@ -2,6 +2,7 @@
 // positions (every edge clipped) and random targets, in every pixel format.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ template <class P>
 struct Model {
     const GlyphJob& job;
     const GlyphTarget& t;
-    std::vector<uint8_t> work = std::vector<uint8_t>(640 * 480 * 4);
-    std::vector<uint8_t> marks = std::vector<uint8_t>(640 * 480);
+    std::vector<uint8_t>& work;   // 640 x 480 x 4
+    std::vector<uint8_t>& marks;  // 640 x 480
     int width = 0, height = 0;  // the area the ring step set
 
     int Ink(int x, int y) const { return job.canvas[y * kStride + x * 3] != 0; }
@@ -118,11 +119,12 @@ struct Fixture {
 
 // Ink as blobs and strokes near the canvas origin, a cell of 1 to 14 pixels placed anywhere
 // around a small target, and a target of random colours and alphas (0 and 255 among them).
+// The large buffers are kept from one fixture to the next; only the inked corner is cleared.
 template <class P>
-Fixture MakeFixture(unsigned seed) {
+void MakeFixture(unsigned seed, Fixture& f) {
     std::srand(seed);
-    Fixture f;
     const int extent = 80;
+    for (int y = 0; y < extent + 10; ++y) std::memset(&f.canvas[y * kStride], 0, (extent + 10) * 3);
     for (int n = std::rand() % 12; n > 0; --n) {
         const int x0 = std::rand() % extent, y0 = std::rand() % extent;
         const int w = 1 + std::rand() % 9, h = 1 + std::rand() % 9;
@@ -146,17 +148,19 @@ Fixture MakeFixture(unsigned seed) {
     f.job.x = std::rand() % (kW + 20) - 20;
     f.job.y = std::rand() % (kH + 20) - 20;
     f.job.colour = {std::rand() % 256, std::rand() % 256, std::rand() % 256};
-    return f;
 }
 
 template <class P>
 void CompareLooks(const char* format) {
+    Fixture ours, model;
+    std::vector<uint8_t> work(640 * 480 * 4), marks(640 * 480);
     for (unsigned seed = 1; seed <= 300; ++seed)
         for (int look = 0; look < 5; ++look) {
-            Fixture ours = MakeFixture<P>(seed), model = MakeFixture<P>(seed);
+            MakeFixture<P>(seed, ours);
+            MakeFixture<P>(seed, model);
             GlyphTarget ot{ours.pixels.data(), kW * P::kBytes, ours.alpha.data(), kW, kH};
             GlyphTarget mt{model.pixels.data(), kW * P::kBytes, model.alpha.data(), kW, kH};
-            Model<P> m{model.job, mt};
+            Model<P> m{model.job, mt, work, marks};
             switch (look) {
             case 0: DrawPlainLook<P>(ot, ours.job), m.Plain(); break;
             case 1: DrawAaLook<P, false>(ot, ours.job), m.Aa(false); break;
