@@ -59,6 +59,7 @@ LRESULT CDirectDrawSurface::EventProc(HWND, UINT message, WPARAM, LPARAM) {
 int CDirectDrawSurface::Release() {
     if (m_pixelFormat == 0) CDIB::Release();
     m_alpha.Release();
+    m_hasAlpha = 0;  // the plane is gone: a later blank creation must not claim one
     m_surfaceFileName.clear();
     ReleaseSurface();
     m_desc = DDSURFACEDESC{};

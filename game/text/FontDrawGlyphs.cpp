@@ -37,7 +37,6 @@ int CFontDraw::DrawGlyph(CDirectDrawSurface* target, const char* c, Look look, b
     GlyphTarget t{pixels, target->GetPitch(), alpha, target->GetWidth(), target->GetHeight()};
     GlyphJob job;
     job.canvas = m_work[0].bits;
-    job.marks = m_work[1].bits;
     job.x = m_x;
     job.y = m_y;
     job.cw = m_cellWidth;

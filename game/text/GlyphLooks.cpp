@@ -1,6 +1,9 @@
 #include "game/text/GlyphLooks.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,48 +25,164 @@ Block Clip(const GlyphTarget& t, const GlyphJob& job, bool doubled) {
 
 inline int Ink(const GlyphJob& job, int x, int y) { return job.canvas[y * GlyphJob::kCanvasStride + x * 3] != 0; }
 
-// c = C + N + S + W + E + NE + SW + (C and (NW and SE or N and S or W and E or NE and SW)).
-template <class Map>
-int Coverage(Map m, int x, int y) {
-    const int c = m(x, y), n = m(x, y - 1), s = m(x, y + 1), w = m(x - 1, y), e = m(x + 1, y);
-    const int ne = m(x + 1, y - 1), nw = m(x - 1, y - 1), se = m(x + 1, y + 1), sw = m(x - 1, y + 1);
-    return c + n + s + w + e + ne + sw + (c && ((nw && se) || (n && s) || (w && e) || (ne && sw)));
+// A 0/1 map one byte a pixel with a border around it, so that neighbours are plain offsets, and
+// the box (right and bottom exclusive, border included) outside which it holds only zeros.
+struct ByteMap {
+    const uint8_t* origin;  // the map's (0, 0)
+    ptrdiff_t stride;
+    int x0, x1, y0, y1;
+    int At(int x, int y) const { return origin[y * stride + x]; }
+};
+
+// Scratch maps of the looks, grown once; the looks run on the user-interface thread only.
+std::vector<uint8_t>& Scratch(int which, size_t size) {
+    thread_local std::vector<uint8_t> maps[2];
+    if (maps[which].size() < size) maps[which].resize(size);
+    return maps[which];
 }
 
+uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// 1 in every byte of v that is not 0, else 0.
+uint64_t NonZeroBytes(uint64_t v) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    return ((((v & kLow7) + kLow7) | v) >> 7) & 0x0101010101010101u;
+}
+
+// The canvas ink of columns x0..x0+w-1 and rows y0..y0+h-1 as a byte map with `border` columns and
+// rows around it, which read the canvas too (the caller keeps them inside it). Rows have 8 bytes
+// to spare on the right and the map 16 at its end, for reads eight bytes at a time.
+ByteMap InkMap(const GlyphJob& job, int x0, int y0, int w, int h, int border) {
+    const int mw = w + 2 * border, mh = h + 2 * border;
+    const ptrdiff_t stride = mw + 8;
+    std::vector<uint8_t>& map = Scratch(0, static_cast<size_t>(stride) * mh + 16);
+    int bx0 = mw, bx1 = 0, by0 = mh, by1 = 0;
+    for (int v = 0; v < mh; ++v) {
+        const uint8_t* from = job.canvas + (y0 - border + v) * GlyphJob::kCanvasStride + (x0 - border) * 3;
+        uint8_t* to = map.data() + v * stride;
+        int first = mw, last = -1;
+        auto one = [&](int u) {
+            to[u] = from[u * 3] != 0;
+            if (to[u]) {
+                first = std::min(first, u);
+                last = u;
+            }
+        };
+        int u = 0;
+        // Eight pixels (24 bytes) at a time: the blue bytes 0, 3, ..., 21 become 0/1 bytes.
+        for (; u + 8 <= mw; u += 8) {
+            const uint8_t* p = from + u * 3;
+            const uint64_t ra = Load8(p), rb = Load8(p + 8), rc = Load8(p + 16);
+            if (!(ra | rb | rc)) {  // most of a cell is empty
+                Store8(to + u, 0);
+                continue;
+            }
+            const uint64_t a = NonZeroBytes(ra), b = NonZeroBytes(rb), c = NonZeroBytes(rc);
+            const uint64_t bytes = (a & 0x1) | ((a >> 16) & 0x100) | ((a >> 32) & 0x10000) | ((b << 16) & 0x1000000) |
+                                   (b & 0x100000000) | ((b >> 16) & 0x10000000000) | ((c << 32) & 0x1000000000000) |
+                                   ((c << 16) & 0x100000000000000);
+            Store8(to + u, bytes);
+            if (bytes) {
+                first = std::min(first, u + std::countr_zero(bytes) / 8);
+                last = u + (63 - std::countl_zero(bytes)) / 8;
+            }
+        }
+        for (; u < mw; ++u) one(u);
+        if (last >= 0) {
+            bx0 = std::min(bx0, first);
+            bx1 = std::max(bx1, last + 1);
+            by0 = std::min(by0, v);
+            by1 = v + 1;
+        }
+    }
+    return {map.data() + border * stride + border, stride, bx0 - border, bx1 - border, by0 - border, by1 - border};
+}
+
+// c = C + N + S + W + E + NE + SW + (C and (NW and SE or N and S or W and E or NE and SW)).
+inline int Coverage(const uint8_t* p, ptrdiff_t stride) {
+    const int c = p[0], n = p[-stride], s = p[stride], w = p[-1], e = p[1];
+    const int ne = p[1 - stride], nw = p[-1 - stride], se = p[1 + stride], sw = p[stride - 1];
+    return c + n + s + w + e + ne + sw + (c & ((nw & se) | (n & s) | (w & e) | (ne & sw)));
+}
+
+// The block pixels i0..i1-1 whose coverage sample 2i (with its neighbours 2i - 1 and 2i + 1) can
+// see a map column or row in lo..hi-1, kept within the block's b0..b1-1.
+inline void SamplesNear(int lo, int hi, int b0, int b1, int* i0, int* i1) {
+    *i0 = std::max(b0, lo / 2);
+    *i1 = std::min(b1, hi / 2 + 1);
+}
+
+// The source's channels come one by one: a colour struct passed by value went through memory.
 template <class P>
-void Blend(uint8_t* pixel, uint8_t* alpha, Rgb8 s, int a) {
+void Blend(uint8_t* pixel, uint8_t* alpha, int sr, int sg, int sb, int a) {
     const int e = (255 - a) * *alpha / 255;
+    *alpha = static_cast<uint8_t>(e + a);
+    if (e == 0) {  // (d x 0 + s x a) / a is the source itself
+        P::Store(pixel, P::Encode({sr, sg, sb}));
+        return;
+    }
     const int n = e + a;
     const Rgb8 d = P::Decode(P::Load(pixel));
-    P::Store(pixel, P::Encode({(d.r * e + s.r * a) / n, (d.g * e + s.g * a) / n, (d.b * e + s.b * a) / n}));
-    *alpha = static_cast<uint8_t>(n);
+    P::Store(pixel, P::Encode({DivideBy(d.r * e + sr * a, n), DivideBy(d.g * e + sg * a, n),
+                               DivideBy(d.b * e + sb * a, n)}));
 }
 
 // Work pixels and marks of the doubled cell: text colour, a grey ring at distance 1 and a black
-// ring (marked) at distance 2. Returns the width of the area set, in doubled pixels.
+// ring (marked) at distance 2. Returns the marks of the area set (width x 2 rows doubled pixels)
+// as a map whose border counts as unmarked.
 template <class P>
-int RingStep(const GlyphJob& job, int rows) {
+ByteMap RingStep(const GlyphJob& job, int rows) {
     const int width = std::min(4 * job.cw, GlyphJob::kCanvasWidth - 10);
-    const uint32_t text = P::WorkText(job.colour);
-    for (int t = 0; t < 2 * rows; ++t) {
-        uint8_t* work = job.work + job.workPitch * t;
-        uint8_t* mark = job.marks + (8 + t) * GlyphJob::kCanvasStride + 8 * 3;
-        const int cy = 8 + t;
-        for (int s = 0; s < width; ++s, work += P::kBytes, mark += 3) {
-            const int cx = 8 + s;
-            uint32_t v = 0;
-            int m = 1;
-            if (Ink(job, cx, cy))
-                v = text;
-            else if (Ink(job, cx, cy - 1) || Ink(job, cx, cy + 1) || Ink(job, cx - 1, cy) || Ink(job, cx + 1, cy))
-                v = P::kRingGrey;
-            else
-                m = Ink(job, cx, cy - 2) || Ink(job, cx, cy + 2) || Ink(job, cx - 2, cy) || Ink(job, cx + 2, cy);
-            P::Store(work, v);
-            *mark = static_cast<uint8_t>(m);
+    const int height = 2 * rows;
+    const ByteMap ink = InkMap(job, 8, 8, width, height, 2);
+    // Nothing is marked further than two pixels from the ink.
+    const int s0 = std::max(0, ink.x0 - 2), s1 = std::min(width, ink.x1 + 2);
+    const int t0 = std::max(0, ink.y0 - 2), t1 = std::min(height, ink.y1 + 2);
+    // Marks: a border column each side and 8 bytes to spare for writes eight at a time.
+    const ptrdiff_t mw = width + 10;
+    std::vector<uint8_t>& marks = Scratch(1, static_cast<size_t>(mw) * (height + 2));
+    std::fill(marks.begin(), marks.begin() + mw * (height + 2), 0);
+    const ByteMap out{marks.data() + mw + 1, mw, s0, s1, t0, t1};
+    const size_t rowBytes = static_cast<size_t>(width) * P::kBytes;
+    auto clear = [&](int t, int from, int to) {
+        if (from < to)
+            std::memset(job.work + job.workPitch * t + from * P::kBytes, 0, static_cast<size_t>(to - from) * P::kBytes);
+    };
+    for (int t = 0; t < height; ++t)
+        if (t < t0 || t >= t1 || s0 >= s1) std::memset(job.work + job.workPitch * t, 0, rowBytes);
+    if (s0 >= s1 || t0 >= t1) return out;
+
+    // 0 unmarked black, 1 marked black, 2 grey, 3 text colour.
+    const uint32_t colours[4] = {0, 0, P::kRingGrey, P::WorkText(job.colour)};
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    uint8_t kinds[GlyphJob::kCanvasWidth + 8];
+    const ptrdiff_t st = ink.stride;
+    for (int t = t0; t < t1; ++t) {
+        // Eight pixels at a time, one 0/1 byte each; past s1 they are 0 up to the area's edge.
+        const uint8_t* c = ink.origin + t * st;
+        uint8_t* mark = marks.data() + (t + 1) * mw + 1;
+        for (int s = s0; s < s1; s += 8) {
+            const uint8_t* p = c + s;
+            const uint64_t here = Load8(p);
+            const uint64_t near = Load8(p - st) | Load8(p + st) | Load8(p - 1) | Load8(p + 1);
+            const uint64_t far = Load8(p - 2 * st) | Load8(p + 2 * st) | Load8(p - 2) | Load8(p + 2);
+            const uint64_t grey = near & ~here & kOnes;
+            const uint64_t black = far & ~(here | near) & kOnes;
+            Store8(kinds + s, (here * 3) | (grey << 1) | black);
+            Store8(mark + s, (here | near | far) & kOnes);
         }
+        std::memset(mark + width, 0, 8);  // the border, whatever the last eight read beyond the area
+        uint8_t* work = job.work + job.workPitch * t;
+        for (int s = s0; s < s1; ++s) P::Store(work + s * P::kBytes, colours[kinds[s]]);
+        clear(t, 0, s0);
+        clear(t, s1, width);
     }
-    return width;
+    return out;
 }
 
 template <class P>
@@ -93,15 +212,22 @@ void DrawPlainLook(const GlyphTarget& t, const GlyphJob& job) {
 template <class P, bool kDibCurve>
 void DrawAaLook(const GlyphTarget& t, const GlyphJob& job) {
     const Block b = Clip(t, job, true);
-    auto ink = [&](int x, int y) { return Ink(job, x, y); };
-    for (int r = b.r0; r < b.r1; ++r) {
-        const int py = job.y + r;
-        for (int j = b.j0; j < b.j1; ++j) {
-            const int c = Coverage(ink, 8 + 2 * j, 8 + 2 * r);
+    if (b.j0 >= b.j1 || b.r0 >= b.r1) return;
+    // The samples (8 + 2j, 8 + 2r) and their neighbours, from the block's first sample on.
+    const ByteMap ink = InkMap(job, 8 + 2 * b.j0, 8 + 2 * b.r0, 2 * (b.j1 - b.j0), 2 * (b.r1 - b.r0), 1);
+    int j0, j1, r0, r1;
+    SamplesNear(ink.x0, ink.x1, 0, b.j1 - b.j0, &j0, &j1);
+    SamplesNear(ink.y0, ink.y1, 0, b.r1 - b.r0, &r0, &r1);
+    for (int r = r0; r < r1; ++r) {
+        const int py = job.y + b.r0 + r;
+        const uint8_t* sample = ink.origin + 2 * r * ink.stride;
+        for (int j = j0; j < j1; ++j) {
+            const int c = Coverage(sample + 2 * j, ink.stride);
             if (!c) continue;
             const int a = kDibCurve ? (c * 255) >> 3 : ((c + 8) * 255) >> 4;
-            const int px = job.x + j;
-            Blend<P>(t.pixels + t.pitch * py + px * P::kBytes, &t.alpha[py * t.width + px], job.colour, a);
+            const int px = job.x + b.j0 + j;
+            Blend<P>(t.pixels + t.pitch * py + px * P::kBytes, &t.alpha[py * t.width + px], job.colour.r,
+                     job.colour.g, job.colour.b, a);
         }
     }
 }
@@ -110,11 +236,13 @@ template <class P>
 void DrawEdgeLook(const GlyphTarget& t, const GlyphJob& job) {
     const Block b = Clip(t, job, true);
     if (b.r1 <= 0) return;
-    RingStep<P>(job, b.r1);
-    for (int r = b.r0; r < b.r1; ++r) {
+    const ByteMap marks = RingStep<P>(job, b.r1);
+    const int j0 = std::max(b.j0, (marks.x0 + 1) / 2), j1 = std::min(b.j1, (marks.x1 + 1) / 2);
+    const int r0 = std::max(b.r0, (marks.y0 + 1) / 2), r1 = std::min(b.r1, (marks.y1 + 1) / 2);
+    for (int r = r0; r < r1; ++r) {
         const int py = job.y + r;
-        for (int j = b.j0; j < b.j1; ++j) {
-            if (!job.marks[(8 + 2 * r) * GlyphJob::kCanvasStride + (8 + 2 * j) * 3]) continue;
+        for (int j = j0; j < j1; ++j) {
+            if (!marks.At(2 * j, 2 * r)) continue;
             const int px = job.x + j;
             P::Store(t.pixels + t.pitch * py + px * P::kBytes, WorkAverage<P>(job, j, r));
             t.alpha[py * t.width + px] = 255;
@@ -126,22 +254,21 @@ template <class P>
 void DrawAaEdgeLook(const GlyphTarget& t, const GlyphJob& job) {
     const Block b = Clip(t, job, true);
     if (b.r1 <= 0) return;
-    const int width = RingStep<P>(job, b.r1);
-    const int height = 2 * b.r1;
-    // Marks outside what the ring step set for this character count as 0.
-    auto mark = [&](int x, int y) {
-        const int s = x - 8, u = y - 8;
-        if (s < 0 || s >= width || u < 0 || u >= height) return 0;
-        return static_cast<int>(job.marks[y * GlyphJob::kCanvasStride + x * 3]);
-    };
-    for (int r = b.r0; r < b.r1; ++r) {
+    // Marks outside what the ring step set for this character count as 0: the map's border.
+    const ByteMap marks = RingStep<P>(job, b.r1);
+    int j0, j1, r0, r1;
+    SamplesNear(marks.x0, marks.x1, b.j0, b.j1, &j0, &j1);
+    SamplesNear(marks.y0, marks.y1, b.r0, b.r1, &r0, &r1);
+    for (int r = r0; r < r1; ++r) {
         const int py = job.y + r;
-        for (int j = b.j0; j < b.j1; ++j) {
-            const int c = Coverage(mark, 8 + 2 * j, 8 + 2 * r);
+        const uint8_t* sample = marks.origin + 2 * r * marks.stride;
+        for (int j = j0; j < j1; ++j) {
+            const int c = Coverage(sample + 2 * j, marks.stride);
             if (!c) continue;
             const int px = job.x + j;
-            Blend<P>(t.pixels + t.pitch * py + px * P::kBytes, &t.alpha[py * t.width + px],
-                     P::Decode(WorkAverage<P>(job, j, r)), (c * 255) >> 3);
+            const Rgb8 s = P::Decode(WorkAverage<P>(job, j, r));
+            Blend<P>(t.pixels + t.pitch * py + px * P::kBytes, &t.alpha[py * t.width + px], s.r, s.g, s.b,
+                     (c * 255) >> 3);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The pixel work of the four glyph looks, once over a pixel-format trait (GlyphPixels.h). The
 // glyph has been rendered into the canvas (24-bit, ink where the blue byte is non-zero) at
-// (4, 4) for the plain look and doubled at (8, 8) for the others.
+// (4, 4) for the plain look and doubled at (8, 8) for the others. The outlined looks keep their
+// marks in a byte map of their own rather than in work image 2: the same marks, read faster.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +22,6 @@ struct GlyphJob {
     static constexpr int kCanvasHeight = 480;
     static constexpr ptrdiff_t kCanvasStride = kCanvasWidth * 3;
     const uint8_t* canvas = nullptr;  // work image 1
-    uint8_t* marks = nullptr;         // work image 2 (blue bytes)
     uint8_t* work = nullptr;          // the work surface, in the target's format
     ptrdiff_t workPitch = 0;
     int x = 0, y = 0;    // the cell's top-left on the target

@@ -2,12 +2,24 @@
 // the DIB form) and 8888.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 struct Rgb8 {
     int r, g, b;
 };
+
+// x / n for 0 <= x <= 255 x n and 1 <= n <= 255, exactly, by a multiply: the blends divide by a
+// different alpha at every pixel.
+inline int DivideBy(int x, int n) {
+    static const auto kReciprocals = [] {
+        std::array<uint64_t, 256> r{};
+        for (uint64_t d = 1; d < 256; ++d) r[d] = ((uint64_t{1} << 32) + d - 1) / d;
+        return r;
+    }();
+    return static_cast<int>((static_cast<uint64_t>(x) * kReciprocals[n]) >> 32);
+}
 
 struct Pixel555 {
     static constexpr int kBytes = 2;

@@ -112,10 +112,18 @@ const Glyph& FontFace::Render(int cellHeight, bool embolden, uint32_t codePoint)
     g.top = slot->bitmap_top;
     g.width = static_cast<int>(b.width);
     g.height = static_cast<int>(b.rows);
-    g.ink.assign(static_cast<size_t>(g.width) * g.height, 0);
+    auto ink = [&](const unsigned char* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; };
     for (int y = 0; y < g.height; ++y) {
         const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
-        for (int x = 0; x < g.width; ++x) g.ink[static_cast<size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        for (int x = 0; x < g.width;) {
+            if (!ink(row, x)) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < g.width && ink(row, x)) ++x;
+            g.runs.push_back({y, from, x});
+        }
     }
     return g;
 }

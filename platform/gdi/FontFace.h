@@ -18,7 +18,11 @@ struct Glyph {
     int width = 0;
     int height = 0;
     int advance = 0;  // pixels
-    std::vector<uint8_t> ink;  // width x height, 0 or 1
+    // The ink as runs, row by row (drawing fills runs rather than testing every pixel).
+    struct Run {
+        int row, from, to;  // columns from..to-1
+    };
+    std::vector<Run> runs;
 };
 
 struct FontFace {

@@ -63,6 +63,19 @@ void ForEachGlyph(const Font& font, const char* text, int count, Each each) {
     }
 }
 
+// The glyph's ink rows r0..r1-1, columns c0..c1-1, in the raw colour with its top-left at (gx, gy).
+template <PixelFormat F>
+void DrawInk(const PixelBuffer& image, const Glyph& g, int gx, int gy, int c0, int c1, int r0, int r1, uint32_t raw) {
+    constexpr int kBytes = BytesPerPixel(F);
+    for (const Glyph::Run& run : g.runs) {
+        if (run.row < r0 || run.row >= r1) continue;
+        const int from = std::max(run.from, c0), to = std::min(run.to, c1);
+        if (from >= to) continue;
+        uint8_t* p = image.At(gx + from, gy + run.row);
+        for (int col = from; col < to; ++col, p += kBytes) StoreRaw(F, p, raw);
+    }
+}
+
 }  // namespace
 
 uintptr_t StockFontId(Objects& t) {
@@ -126,17 +139,17 @@ BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
     const COLORREF c = d->textColor;
     const uint32_t raw = RgbToRaw(image.format, ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
     const int baseline = y + font->face->Ascent(font->cellHeight);
-    const int bpp = BytesPerPixel(image.format);
     int right = x;
     ForEachGlyph(*font, text, count, [&](const Glyph& g, int pen) {
         const int gx = x + pen + g.left, gy = baseline - g.top;
         const int c0 = std::max(0, -gx), c1 = std::min(g.width, image.width - gx);
         const int r0 = std::max(0, -gy), r1 = std::min(g.height, image.height - gy);
-        for (int r = r0; r < r1; ++r) {
-            const uint8_t* ink = g.ink.data() + static_cast<size_t>(r) * g.width;
-            uint8_t* to = image.At(gx, gy + r);
-            for (int col = c0; col < c1; ++col)
-                if (ink[col]) StoreRaw(image.format, to + static_cast<ptrdiff_t>(col) * bpp, raw);
+        // The format is chosen once a glyph: the text renderer draws every character this way.
+        switch (image.format) {
+        case PixelFormat::Bgr888: DrawInk<PixelFormat::Bgr888>(image, g, gx, gy, c0, c1, r0, r1, raw); break;
+        case PixelFormat::Bgrx8888: DrawInk<PixelFormat::Bgrx8888>(image, g, gx, gy, c0, c1, r0, r1, raw); break;
+        case PixelFormat::Rgb555: DrawInk<PixelFormat::Rgb555>(image, g, gx, gy, c0, c1, r0, r1, raw); break;
+        case PixelFormat::Rgb565: DrawInk<PixelFormat::Rgb565>(image, g, gx, gy, c0, c1, r0, r1, raw); break;
         }
         right = x + pen + g.advance;
     });

@@ -195,6 +195,11 @@ TEST_F(SurfaceTest, LoadingConvertsThroughGdiSoPureGreenIsTheKey) {
         EXPECT_EQ(s.GetAlphaPlane()->GetRow(0)[2], 12);
         EXPECT_EQ(s.GetFileName(), "key.bmp");
         EXPECT_EQ(s.Load("key.bmp", nullptr), 1);  // keeps the picture it has
+        // Released and made blank again, it has no picture alpha left.
+        s.Release();
+        EXPECT_EQ(s.HasAlpha(), 0u);
+        ASSERT_EQ(s.Create(3, 1, 0x800), 0);
+        EXPECT_EQ(s.HasAlpha(), 0u);
     }
 }
 

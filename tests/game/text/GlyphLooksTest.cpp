@@ -13,7 +13,6 @@ namespace {
 template <class P>
 struct Rig {
     std::vector<uint8_t> canvas = std::vector<uint8_t>(GlyphJob::kCanvasStride * GlyphJob::kCanvasHeight);
-    std::vector<uint8_t> marks = canvas;
     std::vector<uint8_t> work = std::vector<uint8_t>(640 * 480 * P::kBytes);
     std::vector<uint8_t> pixels = std::vector<uint8_t>(16 * 8 * P::kBytes);
     std::vector<uint8_t> alpha = std::vector<uint8_t>(16 * 8);
@@ -21,7 +20,6 @@ struct Rig {
     GlyphJob Job(int x, int y) {
         GlyphJob j;
         j.canvas = canvas.data();
-        j.marks = marks.data();
         j.work = work.data();
         j.workPitch = 640 * P::kBytes;
         j.x = x;
@@ -104,7 +102,8 @@ void CheckEdgeOpaque() {
     // Work pixels: grey at distance 1, black at distance 2.
     EXPECT_EQ(P::Load(&rig.work[(0 * 640 + 3) * P::kBytes]), P::kRingGrey);
     EXPECT_EQ(P::Load(&rig.work[(0 * 640 + 2) * P::kBytes]), 0u);
-    EXPECT_EQ(rig.marks[8 * GlyphJob::kCanvasStride + 10 * 3], 1);
+    // Block pixel (1, 0) samples (10, 8), marked for the ink two pixels to its right: drawn.
+    EXPECT_EQ(rig.alpha[1 + 4], 255);
 }
 
 TEST(GlyphLooks, OutlinedLookIsOpaque) {

@@ -193,6 +193,29 @@ TEST_F(FontsTest, TextIsClippedAtEveryEdge) {
     DeleteObject(f);
 }
 
+TEST_F(FontsTest, ClippedTextIsThePartOfTheWholeThatShows) {
+    // The text drawn whole on a large image, and on a small one whose edges cut it at each side.
+    Canvas large(80, 80);
+    HFONT f = MakeFont(40, "ＭＳ ゴシック");
+    HGDIOBJ previous = SelectObject(large.dc, f);
+    SetTextColor(large.dc, RGB(255, 255, 255));
+    ASSERT_TRUE(TextOutA(large.dc, 20, 20, "字A", 3));
+    SelectObject(large.dc, previous);
+    for (POINT origin : {POINT{30, 25}, POINT{10, 35}, POINT{35, 10}, POINT{5, 5}}) {
+        SCOPED_TRACE(std::to_string(origin.x) + "," + std::to_string(origin.y));
+        Canvas small(24, 24);
+        previous = SelectObject(small.dc, f);
+        SetTextColor(small.dc, RGB(255, 255, 255));
+        ASSERT_TRUE(TextOutA(small.dc, 20 - origin.x, 20 - origin.y, "字A", 3));
+        SelectObject(small.dc, previous);
+        int differing = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) differing += small.Get(x, y) != large.Get(x + origin.x, y + origin.y);
+        EXPECT_EQ(differing, 0);
+    }
+    DeleteObject(f);
+}
+
 TEST_F(FontsTest, SelectingFontsSwapsThemAndHeldFontsStay) {
     Canvas c(8, 8);
     HFONT a = MakeFont(20, "ＭＳ ゴシック");
