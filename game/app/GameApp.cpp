@@ -91,6 +91,9 @@ CGameApp::~CGameApp() {
     // No frame runs any more: unlink every task first, so that no list still points at an object
     // deleted below (a sound channel's destructor looks itself up in the list).
     GetTaskList()->RemoveAll();
+    // The same for receivers whose removal is still pending (the story's end asks for it in the
+    // frame that quits, and no message is dispatched after it to carry it out).
+    GetWindow()->GetReceiverList()->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
     delete m_work1;
     delete m_work2;

@@ -31,10 +31,10 @@ protected:
         ASSERT_EQ(Back()->Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
         ASSERT_TRUE(g_effectTable.Init(800, 600));  // the iris needs them
     }
+    // The application goes while it is still the program's, as at the real exit.
     void TearDown() override {
-        app->GetTaskList()->RemoveAll();
-        g_pApp = nullptr;
         app.reset();
+        g_pApp = nullptr;
     }
     // The story starts on a dark background, then UpDate changes to bg.bmp with `kind`.
     void Play(const std::string& kind, int32_t effectsOff = 0) {
