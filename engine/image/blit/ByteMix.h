@@ -1,7 +1,7 @@
 // The byte mixes of the 24- and 32-bit MMX rules, out = floor((d*(255-w) + s*w + bias) / 256),
 // on whole 8-byte groups counted from a row's first byte; with `Skip` a group whose eight weights
-// are all 0 keeps d and one whose weights are all 255 takes s. SSE2 runs two groups per step and
-// computes exactly what the group rule gives.
+// are all 0 keeps d and one whose weights are all 255 takes s. SSE2 runs two groups per step (four
+// in the 8888 alpha blit) and computes exactly what the group rule gives.
 #pragma once
 
 #include <cstdint>

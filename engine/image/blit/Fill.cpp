@@ -1,6 +1,7 @@
 // Solid and translucent fills and the fade toward a colour: loops, then the members.
 #include "engine/image/blit/Fill.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/image/blit/BlitClip.h"
@@ -9,29 +10,24 @@
 
 namespace blit {
 
+// One row of the colour is built once and copied into every row as a block.
 void FillPixels(const PixelView& d, const BlitRect& r, uint8_t red, uint8_t green, uint8_t blue) {
-    for (int j = 0; j < r.height; ++j) {
-        uint8_t* p = d.Row(r.dy + j);
-        switch (d.format) {
-        case 555:
-        case 565: {
-            const uint16_t word = d.format == 555 ? Pack555(red, green, blue) : Pack565(red, green, blue);
-            for (int x = r.dx; x < r.dx + r.width; ++x) Store16(p + 2 * x, word);
-            break;
-        }
-        case 888:
-            for (int x = r.dx; x < r.dx + r.width; ++x) {
-                p[3 * x] = blue;
-                p[3 * x + 1] = green;
-                p[3 * x + 2] = red;
-            }
-            break;
-        case 8888:
-            for (int x = r.dx; x < r.dx + r.width; ++x) Store32(p + 4 * x, Pack8888(red, green, blue));
-            break;
-        default: return;
-        }
+    const int bpp = PixelBytes(d.format);
+    if (!bpp || r.width <= 0) return;
+    uint8_t pixel[4];
+    switch (d.format) {
+    case 555: Store16(pixel, Pack555(red, green, blue)); break;
+    case 565: Store16(pixel, Pack565(red, green, blue)); break;
+    case 888:
+        pixel[0] = blue;
+        pixel[1] = green;
+        pixel[2] = red;
+        break;
+    default: Store32(pixel, Pack8888(red, green, blue)); break;
     }
+    std::vector<uint8_t> row(static_cast<size_t>(r.width) * bpp);
+    for (size_t i = 0; i < row.size(); i += bpp) std::memcpy(row.data() + i, pixel, bpp);
+    for (int j = 0; j < r.height; ++j) std::memcpy(d.Row(r.dy + j) + r.dx * bpp, row.data(), row.size());
 }
 
 void FillPixelsAlpha(const PixelView& d, const BlitRect& r, int level, uint8_t red, uint8_t green, uint8_t blue) {
