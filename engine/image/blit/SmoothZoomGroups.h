@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace zoom {
 
@@ -54,6 +55,52 @@ inline __m128i Gather(const uint8_t* row, const int* col, bool next) {
     return _mm_set_epi32(at(3), at(2), at(1), at(0));
 }
 
+// The left and right neighbours of four pixels as (left | right << 16) per 32-bit lane, the
+// layout _mm_madd_epi16 weighs: two loads where the columns run on, one load per pixel where each
+// right neighbour is the next column, two where the last column repeats.
+template <int Bytes>
+inline __m128i Pairs(const uint8_t* row, const Four& f) {
+    const __m128i zero = _mm_setzero_si128();
+    const uint8_t* first = row + f.col0[0] * Bytes;
+    if (f.next0() && f.next1() && f.col1[0] == f.col0[0] + 1) {
+        if (Bytes == 2)
+            return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + 2)));
+        const __m128i left = _mm_cvtsi32_si128(static_cast<int>(Load32(first)));
+        const __m128i right = _mm_cvtsi32_si128(static_cast<int>(Load32(first + 1)));
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi8(left, right), zero);
+    }
+    if (f.col1[3] == f.col0[3] + 1) {  // then every right neighbour is the next column
+        auto at = [&](int k) {
+            const uint8_t* p = row + f.col0[k] * Bytes;
+            return static_cast<int>(Bytes == 2 ? Load32(p) : Load16(p));
+        };
+        const __m128i v = _mm_set_epi32(at(3), at(2), at(1), at(0));
+        if (Bytes == 2) return v;
+        return _mm_and_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_set1_epi32(0x00FF00FF));
+    }
+    return _mm_or_si128(Gather<Bytes>(row, f.col0, false), _mm_slli_epi32(Gather<Bytes>(row, f.col1, false), 16));
+}
+
+// The 8888 left and right neighbours of four pixels, each as four 32-bit lanes: one 8-byte load
+// per pixel where each right neighbour is the next column.
+inline void ColourPairs(const uint8_t* row, const Four& f, __m128i* left, __m128i* right) {
+    const uint8_t* first = row + f.col0[0] * 4;
+    if (f.next0() && f.next1() && f.col1[0] == f.col0[0] + 1) {
+        *left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+        *right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 4));
+    } else if (f.col1[3] == f.col0[3] + 1) {
+        auto two = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + f.col0[k] * 4)); };
+        const __m128 lo = _mm_castsi128_ps(_mm_unpacklo_epi64(two(0), two(1)));
+        const __m128 hi = _mm_castsi128_ps(_mm_unpacklo_epi64(two(2), two(3)));
+        *left = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+        *right = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
+    } else {
+        *left = Gather<4>(row, f.col0, false);
+        *right = Gather<4>(row, f.col1, false);
+    }
+}
+
 // floor(c * w / 255) in 16-bit lanes, exact for c, w <= 255.
 inline __m128i Mul255(__m128i c, __m128i w) {
     const __m128i t = _mm_mullo_epi16(c, w);
@@ -75,18 +122,18 @@ inline __m128i Bilinear16(__m128i p00, __m128i p10, __m128i p01, __m128i p11, __
 inline void Zoom8888(uint8_t* d, uint8_t* da, const Four& f) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    const bool next0 = f.next0(), next1 = f.next1();
-    auto merged = [&](const uint8_t* row, const uint8_t* alpha, const int* col, bool next, __m128i* a) {
-        *a = Gather<1>(alpha, col, next);
-        return _mm_or_si128(_mm_and_si128(Gather<4>(row, col, next), colour), _mm_slli_epi32(*a, 24));
+    // Colour and alpha of the left and right neighbours in one row, the alpha in the fourth byte.
+    auto merged = [&](const uint8_t* row, const uint8_t* alpha, __m128i* p0, __m128i* p1, __m128i* a0) {
+        const __m128i a = Pairs<1>(alpha, f);
+        __m128i c0, c1;
+        ColourPairs(row, f, &c0, &c1);
+        *p0 = _mm_or_si128(_mm_and_si128(c0, colour), _mm_slli_epi32(a, 24));
+        *p1 = _mm_or_si128(_mm_and_si128(c1, colour), _mm_slli_epi32(_mm_srli_epi32(a, 16), 24));
+        *a0 = _mm_and_si128(a, _mm_set1_epi32(0xFFFF));
     };
-    __m128i a00, a10, a01, a11;
-    const __m128i p00 = merged(f.s0, f.a0, f.col0, next0, &a00), p10 = merged(f.s0, f.a0, f.col1, next1, &a10);
-    __m128i p01 = zero, p11 = zero;
-    if (f.fy) {
-        p01 = merged(f.s1, f.a1, f.col0, next0, &a01);
-        p11 = merged(f.s1, f.a1, f.col1, next1, &a11);
-    }
+    __m128i p00, p10, a00, p01 = zero, p11 = zero, unused;
+    merged(f.s0, f.a0, &p00, &p10, &a00);
+    if (f.fy) merged(f.s1, f.a1, &p01, &p11, &unused);
     const __m128i fy = _mm_set1_epi16(static_cast<short>(f.fy));
     const __m128i fxLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.fx4));
     const __m128i fxHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.fx4 + 8));
@@ -145,6 +192,12 @@ inline __m128i WideStep(__m128i a, __m128i b, const Weight& w) {
     return _mm_srli_epi32(_mm_add_epi32(sum, full), 8);
 }
 
+// The first step on pairs of values below 32768.
+inline __m128i PairStep(__m128i pairs, const Weight& w) {
+    if (w.zero) return ZeroStep(_mm_and_si128(pairs, _mm_set1_epi32(0xFFFF)));
+    return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, w.pair), _mm_set1_epi32(255)), 8);
+}
+
 // 565: each field interpolated in place, one pixel per 32-bit lane; skipped only when all four
 // alphas are 0.
 inline void Zoom565(uint8_t* d, uint8_t* da, const Four& f) {
@@ -152,44 +205,38 @@ inline void Zoom565(uint8_t* d, uint8_t* da, const Four& f) {
     const Weight fx = MakeWeight(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f.fx)));
     const Weight fy = MakeWeight(_mm_set1_epi32(f.fy));
     // The skip test reads the lower row's alphas even where fy is 0.
-    const bool next0 = f.next0(), next1 = f.next1();
-    const __m128i a00 = Gather<1>(f.a0, f.col0, next0), a10 = Gather<1>(f.a0, f.col1, next1);
-    const __m128i a01 = Gather<1>(f.a1, f.col0, next0), a11 = Gather<1>(f.a1, f.col1, next1);
-    const __m128i s00 = Gather<2>(f.s0, f.col0, next0), s10 = Gather<2>(f.s0, f.col1, next1);
-    __m128i s01 = zero, s11 = zero;
-    if (f.fy) {
-        s01 = Gather<2>(f.s1, f.col0, next0);
-        s11 = Gather<2>(f.s1, f.col1, next1);
-    }
-    const __m128i skip = _mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(a00, a10), _mm_or_si128(a01, a11)), zero);
+    const __m128i a0 = Pairs<1>(f.a0, f), a1 = Pairs<1>(f.a1, f);
+    const __m128i s0 = Pairs<2>(f.s0, f), s1 = f.fy ? Pairs<2>(f.s1, f) : zero;
+    const __m128i skip = _mm_cmpeq_epi32(_mm_or_si128(a0, a1), zero);
     // At fy = 0 the bottom value is multiplied by 0 and need not be computed.
-    auto twoSteps = [&](__m128i p00, __m128i p10, __m128i p01, __m128i p11) {
-        const __m128i top = Step(p00, p10, fx);
-        return Step(top, f.fy ? Step(p01, p11, fx) : top, fy);
+    auto twoSteps = [&](__m128i p0, __m128i p1) {
+        const __m128i top = PairStep(p0, fx);
+        return Step(top, f.fy ? PairStep(p1, fx) : top, fy);
     };
     // Steps of bytes stay within 0..255, so the alpha's "& 255" changes nothing.
-    const Weight a = MakeWeight(twoSteps(a00, a10, a01, a11));
+    const Weight a = MakeWeight(twoSteps(a0, a1));
     const __m128i dv = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), zero);
     auto narrowField = [&](int mask) {
+        const __m128i both = _mm_set1_epi32(mask | mask << 16);
+        const __m128i c = twoSteps(_mm_and_si128(s0, both), _mm_and_si128(s1, both));
         const __m128i m = _mm_set1_epi32(mask);
-        auto field = [&](__m128i p) { return _mm_and_si128(p, m); };
-        const __m128i c = twoSteps(field(s00), field(s10), field(s01), field(s11));
-        return field(Step(field(dv), c, a));
+        return _mm_and_si128(Step(_mm_and_si128(dv, m), c, a), m);
     };
     __m128i out = _mm_or_si128(narrowField(0x07E0), narrowField(0x001F));
     // Red in place runs past 32767. Its first step is 8 X with X = r00 * (255 - fx) + r10 * fx of
     // the 5-bit values, since 2048 X + 255 loses the 255 to the shift; the second, on 8 X and 8 Y,
     // is (8 Z + 255) >> 8 = (Z + 31) >> 5 with Z = X * (255 - fy) + Y * fy.
-    auto red = [](__m128i p) { return _mm_srli_epi32(p, 11); };
-    auto firstRed = [&](__m128i p0, __m128i p1) {
-        return fx.zero ? ZeroStep(_mm_slli_epi32(red(p0), 11)) : _mm_slli_epi32(MulAdd(red(p0), red(p1), fx), 3);
+    auto firstRed = [&](__m128i pairs) {
+        const __m128i red = _mm_srli_epi16(pairs, 11);
+        if (fx.zero) return ZeroStep(_mm_slli_epi32(_mm_and_si128(red, _mm_set1_epi32(0xFFFF)), 11));
+        return _mm_slli_epi32(_mm_madd_epi16(red, fx.pair), 3);
     };
-    const __m128i top = firstRed(s00, s10);
+    const __m128i top = firstRed(s0);
     __m128i c;
     if (fy.zero) {
         c = ZeroStep(top);
     } else {
-        const __m128i x = _mm_srli_epi32(top, 3), y = _mm_srli_epi32(firstRed(s01, s11), 3);
+        const __m128i x = _mm_srli_epi32(top, 3), y = _mm_srli_epi32(firstRed(s1), 3);
         c = _mm_srli_epi32(_mm_add_epi32(MulAdd(x, y, fy), _mm_set1_epi32(31)), 5);
     }
     const __m128i redMask = _mm_set1_epi32(0xF800);
