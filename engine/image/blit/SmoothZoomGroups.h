@@ -20,9 +20,10 @@ struct Four {
     const uint16_t* fx4;  // the same, four times per pixel
     const uint8_t *s0, *s1, *a0, *a1;
     int fy;
-    // Whether col0, and col1, of these four pixels are consecutive columns.
-    bool next0() const { return col0[3] - col0[0] == 3; }
-    bool next1() const { return col1[3] - col1[0] == 3; }
+    // Whether the four pixels sample consecutive columns, each right neighbour being the next one.
+    bool Consecutive() const { return col0[3] - col0[0] == 3 && col1[0] == col0[0] + 1 && col1[3] - col1[0] == 3; }
+    // Whether every right neighbour is the next column (the last source column repeats itself).
+    bool Adjacent() const { return col1[3] == col0[3] + 1; }
 };
 
 inline uint32_t Load32(const uint8_t* p) {
@@ -37,17 +38,9 @@ inline uint16_t Load16(const uint8_t* p) {
 }
 
 // Four 32-bit lanes, one per destination pixel, from `row` at the columns `col` (`Bytes` per
-// pixel); `next` when the four columns follow one another, so one load reads them.
+// pixel).
 template <int Bytes>
-inline __m128i Gather(const uint8_t* row, const int* col, bool next) {
-    const uint8_t* first = row + col[0] * Bytes;
-    if (next) {
-        const __m128i zero = _mm_setzero_si128();
-        if (Bytes == 4) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
-        if (Bytes == 2) return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)), zero);
-        const __m128i four = _mm_cvtsi32_si128(static_cast<int>(Load32(first)));
-        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(four, zero), zero);
-    }
+inline __m128i Gather(const uint8_t* row, const int* col) {
     auto at = [&](int k) {
         const uint8_t* p = row + col[k] * Bytes;
         return static_cast<int>(Bytes == 4 ? Load32(p) : Bytes == 2 ? Load16(p) : *p);
@@ -62,7 +55,7 @@ template <int Bytes>
 inline __m128i Pairs(const uint8_t* row, const Four& f) {
     const __m128i zero = _mm_setzero_si128();
     const uint8_t* first = row + f.col0[0] * Bytes;
-    if (f.next0() && f.next1() && f.col1[0] == f.col0[0] + 1) {
+    if (f.Consecutive()) {
         if (Bytes == 2)
             return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + 2)));
@@ -70,7 +63,7 @@ inline __m128i Pairs(const uint8_t* row, const Four& f) {
         const __m128i right = _mm_cvtsi32_si128(static_cast<int>(Load32(first + 1)));
         return _mm_unpacklo_epi8(_mm_unpacklo_epi8(left, right), zero);
     }
-    if (f.col1[3] == f.col0[3] + 1) {  // then every right neighbour is the next column
+    if (f.Adjacent()) {
         auto at = [&](int k) {
             const uint8_t* p = row + f.col0[k] * Bytes;
             return static_cast<int>(Bytes == 2 ? Load32(p) : Load16(p));
@@ -79,25 +72,25 @@ inline __m128i Pairs(const uint8_t* row, const Four& f) {
         if (Bytes == 2) return v;
         return _mm_and_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_set1_epi32(0x00FF00FF));
     }
-    return _mm_or_si128(Gather<Bytes>(row, f.col0, false), _mm_slli_epi32(Gather<Bytes>(row, f.col1, false), 16));
+    return _mm_or_si128(Gather<Bytes>(row, f.col0), _mm_slli_epi32(Gather<Bytes>(row, f.col1), 16));
 }
 
 // The 8888 left and right neighbours of four pixels, each as four 32-bit lanes: one 8-byte load
 // per pixel where each right neighbour is the next column.
 inline void ColourPairs(const uint8_t* row, const Four& f, __m128i* left, __m128i* right) {
     const uint8_t* first = row + f.col0[0] * 4;
-    if (f.next0() && f.next1() && f.col1[0] == f.col0[0] + 1) {
+    if (f.Consecutive()) {
         *left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
         *right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 4));
-    } else if (f.col1[3] == f.col0[3] + 1) {
+    } else if (f.Adjacent()) {
         auto two = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + f.col0[k] * 4)); };
         const __m128 lo = _mm_castsi128_ps(_mm_unpacklo_epi64(two(0), two(1)));
         const __m128 hi = _mm_castsi128_ps(_mm_unpacklo_epi64(two(2), two(3)));
         *left = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
         *right = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
     } else {
-        *left = Gather<4>(row, f.col0, false);
-        *right = Gather<4>(row, f.col1, false);
+        *left = Gather<4>(row, f.col0);
+        *right = Gather<4>(row, f.col1);
     }
 }
 
