@@ -94,10 +94,10 @@ inline void ColourPairs(const uint8_t* row, const Four& f, __m128i* left, __m128
     }
 }
 
-// floor(c * w / 255) in 16-bit lanes, exact for c, w <= 255.
+// floor(c * w / 255) in 16-bit lanes for c, w <= 255: t / 255 = (t * 0x8081) >> 23 for every
+// 16-bit t.
 inline __m128i Mul255(__m128i c, __m128i w) {
-    const __m128i t = _mm_mullo_epi16(c, w);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(c, w), _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // M(M(p00, 255-fx) + M(p10, fx), 255-fy) + M(M(p01, ...), fy) on the 16-bit lanes of two pixels.
