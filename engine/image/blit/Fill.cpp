@@ -8,6 +8,10 @@
 #include "engine/image/blit/Mix16.h"
 #include "engine/image/blit/SurfaceViews.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace blit {
 
 // One row of the colour is built once and copied into every row as a block.
@@ -30,6 +34,32 @@ void FillPixels(const PixelView& d, const BlitRect& r, uint8_t red, uint8_t gree
     for (int j = 0; j < r.height; ++j) std::memcpy(d.Row(r.dy + j) + r.dx * bpp, row.data(), row.size());
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The table rule d - floor(d*l/255) + share on the colour bytes of four 8888 pixels a step, with
+// floor(t/255) = (t * 0x8081) >> 23 for 16-bit t; the fourth bytes keep their value. Returns the
+// pixels done.
+int FadeFour8888(uint8_t* p, int width, int level, const uint8_t share[3]) {
+    const __m128i zero = _mm_setzero_si128(), l = _mm_set1_epi16(static_cast<short>(level));
+    const __m128i add = _mm_setr_epi16(share[0], share[1], share[2], 0, share[0], share[1], share[2], 0);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto half = [&](__m128i v) {
+        const __m128i cut = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, l), _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+        return _mm_add_epi16(_mm_sub_epi16(v, cut), add);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4, p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(v, zero)), half(_mm_unpackhi_epi8(v, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, mixed)));
+    }
+    return x;
+}
+#endif
+
+}  // namespace
+
 void FillPixelsAlpha(const PixelView& d, const BlitRect& r, int level, uint8_t red, uint8_t green, uint8_t blue) {
     const int bpp = PixelBytes(d.format);
     if (bpp == 2) {
@@ -51,7 +81,12 @@ void FillPixelsAlpha(const PixelView& d, const BlitRect& r, int level, uint8_t r
                               BlendMulTable[(red << 8) | level]};
     for (int j = 0; j < r.height; ++j) {
         uint8_t* p = d.Row(r.dy + j) + bpp * r.dx;
-        for (int x = 0; x < r.width; ++x, p += bpp)
+        int x = 0;
+#if defined(__SSE2__)
+        if (bpp == 4) x = FadeFour8888(p, r.width, level, share);
+        p += 4 * x;
+#endif
+        for (; x < r.width; ++x, p += bpp)
             for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(BlendInvTable[(p[k] << 8) | level] + share[k]);
     }
 }
