@@ -107,8 +107,8 @@ struct Rule565 {
 };
 
 // Right of the last column and below the last row the edge pixel is repeated, so nothing past
-// the picture is read.
-// Four pixels a step where the rule has a vector form, the rest of each row one by one.
+// the picture is read. Rules with `kFour` draw four pixels a step (SmoothZoomGroups.h), the rest
+// of each row one by one.
 template <class Rule>
 void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlpha, const PixelView& src,
               const CAlphaPlane& srcAlpha) {
