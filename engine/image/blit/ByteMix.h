@@ -131,6 +131,15 @@ inline __m128i Lanes8888(const QuadWeights& w, int pixel) {
     return _mm_unpacklo_epi16(a, a);
 }
 inline __m128i Lanes8888(const ConstWeight& w, int) { return _mm_set1_epi16(static_cast<short>(w.value)); }
+// The same for eight pixels: the first four and the next four.
+inline void Lanes8888x2(const QuadWeights& w, int pixel, __m128i* first, __m128i* next) {
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w.w + pixel)), _mm_setzero_si128());
+    *first = _mm_unpacklo_epi16(a, a);
+    *next = _mm_unpackhi_epi16(a, a);
+}
+inline void Lanes8888x2(const ConstWeight& w, int pixel, __m128i* first, __m128i* next) {
+    *first = *next = Lanes8888(w, pixel);
+}
 
 // floor((d*wd + s*ws) / 256) on 16 bytes with the weights per 16-bit lane for both of its
 // bytes: the even and the odd bytes are mixed where they lie, with no unpacking and packing. The
@@ -204,6 +213,12 @@ inline void MixGroups8888Skip(uint8_t* d, const uint8_t* s, const uint8_t* alpha
 template <class W>
 inline void MixGroups8888(uint8_t* out, const uint8_t* d, const uint8_t* s, const W& w, int groups) {
     int p = 0;
+    for (; p + 8 <= 2 * groups; p += 8) {
+        __m128i first, next;
+        Lanes8888x2(w, p, &first, &next);
+        MixFour8888(out + 4 * p, d + 4 * p, s + 4 * p, first);
+        MixFour8888(out + 4 * p + 16, d + 4 * p + 16, s + 4 * p + 16, next);
+    }
     for (; p + 4 <= 2 * groups; p += 4) MixFour8888(out + 4 * p, d + 4 * p, s + 4 * p, Lanes8888(w, p));
     for (int i = 4 * p; i < groups * 8; i += 8) MixGroup<0, false>(out, d, s, w, i);
 }
