@@ -16,33 +16,40 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600;
 
 struct Screen {
-    explicit Screen(uint32_t format) {
+    explicit Screen(uint32_t format, int width = kWidth, int height = kHeight) {
         const int bytes = PixelBytes(format);
-        memory.resize(static_cast<size_t>(kWidth) * bytes * (kHeight + 2));
+        memory.resize(static_cast<size_t>(width) * bytes * (height + 2));
         std::mt19937 rng(format);
         for (uint8_t& b : memory) b = static_cast<uint8_t>(rng());
-        alpha.Create(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) alpha.GetRow(y)[x] = static_cast<uint8_t>(x * 255 / kWidth);
-        view = {memory.data(), kWidth * bytes, kWidth, kHeight, format};
+        alpha.Create(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) alpha.GetRow(y)[x] = static_cast<uint8_t>(x * 255 / width);
+        view = {memory.data(), width * bytes, width, height, format};
     }
     std::vector<uint8_t> memory;
     CAlphaPlane alpha;
     PixelView view;
 };
 
+// The full screen at 1:1, and filled from a 640 x 480 picture at scale 1280, where every pixel
+// has fractions to interpolate.
 void BM_SmoothZoomBlt(benchmark::State& state) {
     CDIB::InitBlendTables();
     const uint32_t format = static_cast<uint32_t>(state.range(0));
-    Screen src(format), dst(format);
+    const int scale = static_cast<int>(state.range(1));
+    Screen src(format, kWidth * 1024 / scale, kHeight * 1024 / scale), dst(format);
     SmoothZoomPlan plan;
-    PlanSmoothZoom(kWidth, kHeight, kWidth, kHeight, 0, 0, 1024, &plan);
+    PlanSmoothZoom(kWidth, kHeight, src.view.width, src.view.height, 0, 0, scale, &plan);
+    if (plan.width != kWidth || plan.height != kHeight) state.SkipWithError("not the full screen");
     for (auto _ : state) {
         RunSmoothZoom(plan, dst.view, dst.alpha, src.view, src.alpha);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_SmoothZoomBlt)->Arg(565)->Arg(8888)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothZoomBlt)
+    ->ArgsProduct({{565, 8888}, {1024, 1280}})
+    ->ArgNames({"format", "scale"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RotateZoomBlt(benchmark::State& state) {
     const uint32_t format = static_cast<uint32_t>(state.range(0));

@@ -49,11 +49,7 @@ void AlphaGroups(const PixelView& d, const PixelView& s, const CAlphaPlane& alph
     EachRow(d, s, r, bpp, [&, row = r.sy](uint8_t* dp, const uint8_t* sp) mutable {
         const uint8_t* a = alpha.GetRow(row++) + r.sx;
         if (bpp == 4) {
-#if defined(__SSE2__)
             MixGroups8888Skip(dp, sp, a, groups);
-#else
-            MixGroups<0, true>(dp, dp, sp, QuadWeights{a}, groups);
-#endif
         } else {
             ExpandWeights(a, r.width, bpp, weights.data());
             MixGroups<0, true>(dp, dp, sp, ByteWeights{weights.data()}, groups);

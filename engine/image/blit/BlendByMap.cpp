@@ -32,7 +32,7 @@ void MapBytes(const PixelView& d, const PixelView& a, const PixelView& b, const 
     EachRow(d, a, b, map, mapPitch, height, [&](uint8_t* dp, const uint8_t* ap, const uint8_t* bp, const uint8_t* m) {
         if (!mmx) return MapTable(dp, ap, bp, m, 0, bytes, bpp);
         if (bpp == 4) {
-            MixGroups<0, false>(dp, ap, bp, QuadWeights{m}, groups);
+            MixGroups8888(dp, ap, bp, QuadWeights{m}, groups);
         } else {
             ExpandWeights(m, width, bpp, weights.data());
             MixGroups<0, false>(dp, ap, bp, ByteWeights{weights.data()}, groups);

@@ -1,7 +1,7 @@
 // The byte mixes of the 24- and 32-bit MMX rules, out = floor((d*(255-w) + s*w + bias) / 256),
 // on whole 8-byte groups counted from a row's first byte; with `Skip` a group whose eight weights
-// are all 0 keeps d and one whose weights are all 255 takes s. SSE2 runs two groups per step and
-// computes exactly what the group rule gives.
+// are all 0 keeps d and one whose weights are all 255 takes s. SSE2 runs two groups per step (four
+// in the 8888 alpha blit) and computes exactly what the group rule gives.
 #pragma once
 
 #include <cstdint>
@@ -82,44 +82,6 @@ inline __m128i WholeHalves(int bits) {
 }
 #endif
 
-#if defined(__SSE2__)
-// 8888 with the clear and opaque shortcuts, four pixels a step: the shortcuts are tested on the
-// four alpha bytes themselves, and the weights widen straight to 16-bit lanes.
-inline void MixGroups8888Skip(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int groups) {
-    const __m128i zero = _mm_setzero_si128();
-    int p = 0;
-    for (; p + 4 <= 2 * groups; p += 4) {
-        uint32_t four;
-        __builtin_memcpy(&four, alpha + p, 4);
-        if (four == 0) continue;
-        uint8_t* dp = d + 4 * p;
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * p));
-        if (four == 0xFFFFFFFFu) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), sv);
-            continue;
-        }
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
-        const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
-        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
-        const __m128i lo = MixHalf<0>(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
-                                      _mm_unpacklo_epi32(pairs, pairs));
-        const __m128i hi = MixHalf<0>(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
-                                      _mm_unpackhi_epi32(pairs, pairs));
-        __m128i r = _mm_packus_epi16(lo, hi);
-        const uint32_t first = four & 0xFFFF, second = four >> 16;
-        if (first == 0 || first == 0xFFFF || second == 0 || second == 0xFFFF) {
-            const int clear = (first == 0 ? 0xFF : 0) | (second == 0 ? 0xFF00 : 0);
-            const int opaque = (first == 0xFFFF ? 0xFF : 0) | (second == 0xFFFF ? 0xFF00 : 0);
-            const __m128i keep = WholeHalves(clear), take = WholeHalves(opaque);
-            r = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(keep, take), r),
-                             _mm_or_si128(_mm_and_si128(keep, dv), _mm_and_si128(take, sv)));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), r);
-    }
-    for (int i = 4 * p; i < groups * 8; i += 8) MixGroup<0, true>(d, d, s, QuadWeights{alpha}, i);
-}
-#endif
-
 // `groups` whole groups of 8 bytes from byte 0; out may be d.
 template <int Bias, bool Skip, class W>
 inline void MixGroups(uint8_t* out, const uint8_t* d, const uint8_t* s, const W& w, int groups) {
@@ -159,5 +121,115 @@ inline void MixGroups(uint8_t* out, const uint8_t* d, const uint8_t* s, const W&
 #endif
     for (; i < bytes; i += 8) MixGroup<Bias, Skip>(out, d, s, w, i);
 }
+
+#if defined(__SSE2__)
+// 8888: four pixels a step, each pixel's weight in both 16-bit lanes of its 32-bit lane.
+inline __m128i Lanes8888(const QuadWeights& w, int pixel) {
+    int32_t four;
+    __builtin_memcpy(&four, w.w + pixel, 4);
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), _mm_setzero_si128());
+    return _mm_unpacklo_epi16(a, a);
+}
+inline __m128i Lanes8888(const ConstWeight& w, int) { return _mm_set1_epi16(static_cast<short>(w.value)); }
+// The same for eight pixels: the first four and the next four.
+inline void Lanes8888x2(const QuadWeights& w, int pixel, __m128i* first, __m128i* next) {
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w.w + pixel)), _mm_setzero_si128());
+    *first = _mm_unpacklo_epi16(a, a);
+    *next = _mm_unpackhi_epi16(a, a);
+}
+inline void Lanes8888x2(const ConstWeight& w, int pixel, __m128i* first, __m128i* next) {
+    *first = *next = Lanes8888(w, pixel);
+}
+
+// floor((d*wd + s*ws) / 256) on 16 bytes with the weights per 16-bit lane for both of its
+// bytes: the even and the odd bytes are mixed where they lie, with no unpacking and packing. The
+// sum lies in 0..65280 for weights that add up to 255 or 256.
+inline __m128i MixLanes(__m128i d, __m128i s, __m128i wd, __m128i ws) {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i even = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), wd), _mm_mullo_epi16(_mm_and_si128(s, low), ws));
+    const __m128i odd = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), wd), _mm_mullo_epi16(_mm_srli_epi16(s, 8), ws));
+    return _mm_or_si128(_mm_srli_epi16(even, 8), _mm_andnot_si128(low, odd));
+}
+// The group rule, weights w and 255 - w.
+inline __m128i MixLanes(__m128i d, __m128i s, __m128i w) {
+    return MixLanes(d, s, _mm_sub_epi16(_mm_set1_epi16(255), w), w);
+}
+
+// Four 8888 pixels by the group rule, weights in lanes; out may be d.
+inline void MixFour8888(uint8_t* out, const uint8_t* d, const uint8_t* s, __m128i w) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), MixLanes(dv, sv, w));
+}
+
+// Four 8888 pixels by the group rule with its shortcuts: a clear group is weighed (256, 0) and an
+// opaque one (0, 256), which keeps d and takes s exactly without a branch.
+inline void MixFour8888Skip(uint8_t* dp, const uint8_t* sp, const uint8_t* alpha) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i w = Lanes8888(QuadWeights{alpha}, 0);
+    // Every lane of a group alike: each pixel's test and that of the other pixel of its group.
+    auto whole = [](__m128i m) { return _mm_and_si128(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1))); };
+    const __m128i clear = whole(_mm_cmpeq_epi32(w, zero)), opaque = whole(_mm_cmpeq_epi32(w, _mm_set1_epi16(255)));
+    const __m128i wd = _mm_sub_epi16(_mm_sub_epi16(full, w), clear), ws = _mm_sub_epi16(w, opaque);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), MixLanes(dv, sv, wd, ws));
+}
+
+// 8888 with the clear and opaque shortcuts, eight pixels (four groups) a step, tested on the
+// alpha pairs of the groups: clear steps are skipped, opaque ones copied, and only a step with a
+// clear or an opaque group among mixed ones pays for the per-group weights.
+inline void MixGroups8888Skip(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int groups) {
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
+    int p = 0;
+    for (; p + 8 <= 2 * groups; p += 8) {
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + p));
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi16(eight, zero)) & 0xFF;
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi16(eight, ones)) & 0xFF;
+        uint8_t* dp = d + 4 * p;
+        const uint8_t* sp = s + 4 * p;
+        if (clear | opaque) {
+            if (clear == 0xFF) continue;
+            if (opaque == 0xFF) {
+                __builtin_memcpy(dp, sp, 32);
+                continue;
+            }
+            MixFour8888Skip(dp, sp, alpha + p);
+            MixFour8888Skip(dp + 16, sp + 16, alpha + p + 4);
+            continue;
+        }
+        const __m128i a = _mm_unpacklo_epi8(eight, zero);
+        MixFour8888(dp, dp, sp, _mm_unpacklo_epi16(a, a));
+        MixFour8888(dp + 16, dp + 16, sp + 16, _mm_unpackhi_epi16(a, a));
+    }
+    if (p + 4 <= 2 * groups) {
+        MixFour8888Skip(d + 4 * p, s + 4 * p, alpha + p);
+        p += 4;
+    }
+    for (int i = 4 * p; i < groups * 8; i += 8) MixGroup<0, true>(d, d, s, QuadWeights{alpha}, i);
+}
+
+// 8888 without shortcuts (cross-fade, blend by map); out may be d.
+template <class W>
+inline void MixGroups8888(uint8_t* out, const uint8_t* d, const uint8_t* s, const W& w, int groups) {
+    int p = 0;
+    for (; p + 8 <= 2 * groups; p += 8) {
+        __m128i first, next;
+        Lanes8888x2(w, p, &first, &next);
+        MixFour8888(out + 4 * p, d + 4 * p, s + 4 * p, first);
+        MixFour8888(out + 4 * p + 16, d + 4 * p + 16, s + 4 * p + 16, next);
+    }
+    for (; p + 4 <= 2 * groups; p += 4) MixFour8888(out + 4 * p, d + 4 * p, s + 4 * p, Lanes8888(w, p));
+    for (int i = 4 * p; i < groups * 8; i += 8) MixGroup<0, false>(out, d, s, w, i);
+}
+#else
+inline void MixGroups8888Skip(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int groups) {
+    MixGroups<0, true>(d, d, s, QuadWeights{alpha}, groups);
+}
+template <class W>
+inline void MixGroups8888(uint8_t* out, const uint8_t* d, const uint8_t* s, const W& w, int groups) {
+    MixGroups<0, false>(out, d, s, w, groups);
+}
+#endif
 
 }  // namespace blit

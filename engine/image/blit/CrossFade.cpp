@@ -37,7 +37,10 @@ void FadeBytes(const PixelView& d, const PixelView& a, const PixelView& b, const
                int bpp) {
     const int bytes = r.width * bpp, groups = mmx ? bytes / 8 : 0;
     EachRow(d, a, b, r, bpp, [&](uint8_t* dp, const uint8_t* ap, const uint8_t* bp) {
-        MixGroups<0, false>(dp, ap, bp, ConstWeight{l}, groups);
+        if (bpp == 4)
+            MixGroups8888(dp, ap, bp, ConstWeight{l}, groups);
+        else
+            MixGroups<0, false>(dp, ap, bp, ConstWeight{l}, groups);
         for (int i = groups * 8; i < bytes; ++i) dp[i] = TableBlend(ap[i], bp[i], l);
     });
 }

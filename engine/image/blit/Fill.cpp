@@ -1,38 +1,64 @@
 // Solid and translucent fills and the fade toward a colour: loops, then the members.
 #include "engine/image/blit/Fill.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/image/blit/BlitClip.h"
 #include "engine/image/blit/Mix16.h"
 #include "engine/image/blit/SurfaceViews.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace blit {
 
+// One row of the colour is built once and copied into every row as a block.
 void FillPixels(const PixelView& d, const BlitRect& r, uint8_t red, uint8_t green, uint8_t blue) {
-    for (int j = 0; j < r.height; ++j) {
-        uint8_t* p = d.Row(r.dy + j);
-        switch (d.format) {
-        case 555:
-        case 565: {
-            const uint16_t word = d.format == 555 ? Pack555(red, green, blue) : Pack565(red, green, blue);
-            for (int x = r.dx; x < r.dx + r.width; ++x) Store16(p + 2 * x, word);
-            break;
-        }
-        case 888:
-            for (int x = r.dx; x < r.dx + r.width; ++x) {
-                p[3 * x] = blue;
-                p[3 * x + 1] = green;
-                p[3 * x + 2] = red;
-            }
-            break;
-        case 8888:
-            for (int x = r.dx; x < r.dx + r.width; ++x) Store32(p + 4 * x, Pack8888(red, green, blue));
-            break;
-        default: return;
-        }
+    const int bpp = PixelBytes(d.format);
+    if (!bpp || r.width <= 0) return;
+    uint8_t pixel[4];
+    switch (d.format) {
+    case 555: Store16(pixel, Pack555(red, green, blue)); break;
+    case 565: Store16(pixel, Pack565(red, green, blue)); break;
+    case 888:
+        pixel[0] = blue;
+        pixel[1] = green;
+        pixel[2] = red;
+        break;
+    default: Store32(pixel, Pack8888(red, green, blue)); break;
     }
+    std::vector<uint8_t> row(static_cast<size_t>(r.width) * bpp);
+    for (size_t i = 0; i < row.size(); i += bpp) std::memcpy(row.data() + i, pixel, bpp);
+    for (int j = 0; j < r.height; ++j) std::memcpy(d.Row(r.dy + j) + r.dx * bpp, row.data(), row.size());
 }
+
+namespace {
+
+#if defined(__SSE2__)
+// The table rule d - floor(d*l/255) + share on the colour bytes of four 8888 pixels a step, with
+// floor(t/255) = (t * 0x8081) >> 23 for 16-bit t; the fourth bytes keep their value. Returns the
+// pixels done.
+int FadeFour8888(uint8_t* p, int width, int level, const uint8_t share[3]) {
+    const __m128i zero = _mm_setzero_si128(), l = _mm_set1_epi16(static_cast<short>(level));
+    const __m128i add = _mm_setr_epi16(share[0], share[1], share[2], 0, share[0], share[1], share[2], 0);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto half = [&](__m128i v) {
+        const __m128i cut = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, l), _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+        return _mm_add_epi16(_mm_sub_epi16(v, cut), add);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4, p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(v, zero)), half(_mm_unpackhi_epi8(v, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, mixed)));
+    }
+    return x;
+}
+#endif
+
+}  // namespace
 
 void FillPixelsAlpha(const PixelView& d, const BlitRect& r, int level, uint8_t red, uint8_t green, uint8_t blue) {
     const int bpp = PixelBytes(d.format);
@@ -55,7 +81,12 @@ void FillPixelsAlpha(const PixelView& d, const BlitRect& r, int level, uint8_t r
                               BlendMulTable[(red << 8) | level]};
     for (int j = 0; j < r.height; ++j) {
         uint8_t* p = d.Row(r.dy + j) + bpp * r.dx;
-        for (int x = 0; x < r.width; ++x, p += bpp)
+        int x = 0;
+#if defined(__SSE2__)
+        if (bpp == 4) x = FadeFour8888(p, r.width, level, share);
+        p += 4 * x;
+#endif
+        for (; x < r.width; ++x, p += bpp)
             for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(BlendInvTable[(p[k] << 8) | level] + share[k]);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/image/ClipBlt.h"
+#include "engine/image/blit/SmoothZoomGroups.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ struct Sample {
 template <int Bytes>
 struct ByteRule {
     static constexpr int kBytes = Bytes;
+    static constexpr bool kFour = Bytes == 4;
+#if defined(__SSE2__)
+    static void Four(uint8_t* d, uint8_t* da, const zoom::Four& f) { zoom::Zoom8888(d, da, f); }
+#endif
     static int Pixel(uint8_t* d, const Sample& s) {
         if (s.a00 == 0) return -1;
         const int a = Bilinear(s.fx, s.fy, s.a00, s.a10, s.a01, s.a11);
@@ -58,6 +63,7 @@ struct ByteRule {
 // not a field and keeps its value.
 struct Rule555 {
     static constexpr int kBytes = 2;
+    static constexpr bool kFour = false;
     static int Pixel(uint8_t* d, const Sample& s) {
         if (s.a00 == 0) return -1;
         const int a = Bilinear(s.fx, s.fy, s.a00, s.a10, s.a01, s.a11);
@@ -80,6 +86,10 @@ struct Rule555 {
 // and for each field in place. Skipped only when all four alphas are 0.
 struct Rule565 {
     static constexpr int kBytes = 2;
+    static constexpr bool kFour = true;
+#if defined(__SSE2__)
+    static void Four(uint8_t* d, uint8_t* da, const zoom::Four& f) { zoom::Zoom565(d, da, f); }
+#endif
     static int L(int a, int b, int w) { return ((b - a) * w + (a + 1) * 255) >> 8; }
     static int Pixel(uint8_t* d, const Sample& s) {
         if (s.a00 + s.a10 + s.a01 + s.a11 == 0) return -1;
@@ -97,18 +107,21 @@ struct Rule565 {
 };
 
 // Right of the last column and below the last row the edge pixel is repeated, so nothing past
-// the picture is read.
+// the picture is read. Rules with `kFour` draw four pixels a step (SmoothZoomGroups.h), the rest
+// of each row one by one.
 template <class Rule>
 void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlpha, const PixelView& src,
               const CAlphaPlane& srcAlpha) {
     constexpr int B = Rule::kBytes;
     std::vector<int> col0(p.width), col1(p.width), colFx(p.width);
+    std::vector<uint16_t> colFx4(static_cast<size_t>(p.width) * 4);
     for (int i = 0; i < p.width; ++i) {
         const uint64_t u = static_cast<uint64_t>(p.skipX + i) * p.stepX;
         const int sx = static_cast<int>(u >> 16);
         col0[i] = sx;
         col1[i] = std::min(sx + 1, src.width - 1);
         colFx[i] = static_cast<int>((u >> 8) & 255);
+        for (int k = 0; k < 4; ++k) colFx4[4 * i + k] = static_cast<uint16_t>(colFx[i]);
     }
     for (int j = 0; j < p.height; ++j) {
         const uint64_t v = static_cast<uint64_t>(p.skipY + j) * p.stepY;
@@ -121,7 +134,15 @@ void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlp
         const uint8_t* a1 = srcAlpha.GetRow(sy1);
         uint8_t* d = dst.Row(p.dstY + j) + static_cast<intptr_t>(p.dstX) * B;
         uint8_t* da = dstAlpha.GetRow(p.dstY + j) + p.dstX;
-        for (int i = 0; i < p.width; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (Rule::kFour) {
+            zoom::Four f{col0.data(), col1.data(), colFx.data(), colFx4.data(), s0, s1, a0, a1, s.fy};
+            for (; i + 4 <= p.width; i += 4, f.col0 += 4, f.col1 += 4, f.fx += 4, f.fx4 += 16)
+                Rule::Four(d + i * B, da + i, f);
+        }
+#endif
+        for (; i < p.width; ++i) {
             const int x0 = col0[i], x1 = col1[i];
             s.a00 = a0[x0];
             s.a10 = a0[x1];

@@ -44,6 +44,21 @@ TEST_P(SmoothZoom, MatchesTheReferenceOnALargerPicture) {
     Compare(dst, src, 20, -7, 911);
 }
 
+// Rows long enough for the four-pixel steps: whole steps, the pixels after them, consecutive and
+// repeated columns, the clamped last column inside a step, clipping on both sides.
+TEST_P(SmoothZoom, MatchesTheReferenceInFourPixelSteps) {
+    std::mt19937 rng(11 + GetParam());
+    for (int w = 13; w <= 21; ++w)
+        for (int scale : {1024, 1280, 819, 2048})
+            for (int x : {-3, 0, 5, 27}) {
+                SCOPED_TRACE(testing::Message() << "w " << w << " scale " << scale << " x " << x);
+                Picture src(GetParam(), w, 5), dst(GetParam(), 40, 8);
+                src.Randomise(rng);
+                dst.Randomise(rng);
+                Compare(dst, src, x, x % 3 - 1, scale);
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, SmoothZoom, ::testing::ValuesIn(kFormats));
 
 // One opaque source pixel colour over black at 1:1.
