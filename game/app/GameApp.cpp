@@ -346,6 +346,7 @@ uint32_t CGameApp::Shutdown() {
     }
     m_script->GetGameData().SaveSystem(m_installPath.c_str());
     m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
+    m_script->Reset();
     m_script->GetGameData().FreeSaveBuffers();
     if (m_instanceMutex) {
         ReleaseMutex(m_instanceMutex);

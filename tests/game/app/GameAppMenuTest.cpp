@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -322,6 +323,26 @@ TEST_F(GameAppMenu, QuitAndVersionAskThroughBoxesOwnedByTheMainWindow) {
 
     Key('E');
     EXPECT_EQ(app->IsQuitPending(), 1u);
+}
+
+TEST_F(GameAppMenu, TheEndOfTheRunWritesTheSystemDataThenResetsTheStorysVariables) {
+    CVariableTable& v = app->GetScript()->GetVariables();
+    v.Define(0, "G_CLEARED", 0, 0, 1);
+    v.Define(1, "mood", 2, -10, 10);
+    v.SetCount(2);
+    v.Set("G_CLEARED", 1);
+    v.Set("mood", 7);
+    app->GetScript()->GetGameData().AllocSaveBuffers();
+    EXPECT_EQ(app->Shutdown(), 1u);
+    // The file holds the value the story reached; only then is the story reset.
+    std::ifstream in(dir / "sys" / "system.dat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), sizeof(SystemData));
+    int32_t stored = 0;
+    std::memcpy(&stored, bytes.data() + offsetof(SystemData, systemVariables), sizeof stored);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(v.Get("G_CLEARED"), 1);
+    EXPECT_EQ(v.Get("mood"), 2) << "a game variable is back at its initial value";
 }
 
 }  // namespace
