@@ -8,6 +8,7 @@
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
+#include "game/data/SettingVolume.h"
 #include "game/scene/MesWinDraw.h"
 #include "game/scene/GameMain.h"
 #include "game/script/NameTable.h"
@@ -359,7 +360,6 @@ uint32_t CGameApp::Shutdown() {
 
 namespace {
 constexpr uint32_t kStreaming = 2;
-constexpr int32_t kVolumeStep = -70;
 }  // namespace
 
 void CGameApp::PlayBgmEx(const char* name, uint32_t loop, uint32_t restart, uint32_t fade, uint32_t fadeMs) {
@@ -371,7 +371,7 @@ void CGameApp::PlayBgmEx(const char* name, uint32_t loop, uint32_t restart, uint
     }
     const SystemData& settings = m_script->GetGameData().GetSystemData();
     bgm->GetSoundBuffer()->SetMute(static_cast<uint32_t>(settings.bgmMute));
-    bgm->GetSoundBuffer()->SetVolume(settings.bgmVolume * kVolumeStep);
+    bgm->GetSoundBuffer()->SetVolume(SettingVolume(settings.bgmVolume));
     if (fade)
         bgm->FadeIn(kStreaming, name, loop, 1, fadeMs);
     else
@@ -384,7 +384,7 @@ void CGameApp::PlayBgm(const char* name, uint32_t loop, uint32_t restart) { Play
 int CGameApp::StopBgmEx(uint32_t fade, uint32_t fadeMs) {
     CSoundChannel* bgm = m_script->GetSystemBgm();
     const SystemData& settings = m_script->GetGameData().GetSystemData();
-    int32_t volume = settings.bgmVolume * kVolumeStep;
+    int32_t volume = SettingVolume(settings.bgmVolume);
     bgm->GetSoundBuffer()->SetMute(static_cast<uint32_t>(settings.bgmMute));
     bgm->GetSoundBuffer()->SetVolume(volume);
     if (fade) {
@@ -409,7 +409,7 @@ void CGameApp::PlaySystemSe(const char* name) {
     se->SetArchive(m_seArchive);
     const SystemData& settings = m_script->GetGameData().GetSystemData();
     se->GetSoundBuffer()->SetMute(static_cast<uint32_t>(settings.seMute));
-    se->GetSoundBuffer()->SetVolume(settings.seVolume * kVolumeStep);
+    se->GetSoundBuffer()->SetVolume(SettingVolume(settings.seVolume));
     se->PlayFile(kStreaming, name, 0);
 }
 

@@ -1,20 +1,20 @@
 // The game main task's sound: the mute and volume settings on the channels, the BGM lowered
 // while a voice plays, and the display side of SndPlay and SndStop.
 #include "engine/time/Clock.h"
+#include "game/data/SettingVolume.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
 
 namespace {
 
-constexpr int32_t kVolumeStep = -70;  // hundredths of a dB per setting step
 constexpr int32_t kDuckSteps = 10;
 
 using command::Is;
 
 // The channel's own volume, its fade's end point and its buffer follow the setting.
 void ApplyVolume(CSoundChannel* channel, int32_t setting) {
-    const int32_t volume = setting * kVolumeStep;
+    const int32_t volume = SettingVolume(setting);
     channel->SetChannelVolume(volume);
     channel->SetFadeTarget(volume);
     channel->GetSoundBuffer()->SetVolume(volume);
@@ -60,10 +60,10 @@ void CGameMain::DuckBgmForVoice() {
     // Only the buffers change: the channel volume stays the one the setting gives.
     if (VoicePlaying()) {
         if (m_bgmDucked) return;
-        for (CSoundBuffer* b : music) b->SetVolume((s.bgmVolume + kDuckSteps) * kVolumeStep);
+        for (CSoundBuffer* b : music) b->SetVolume(SettingVolume(s.bgmVolume, kDuckSteps));
         m_bgmDucked = 1;
     } else if (m_bgmDucked) {
-        for (CSoundBuffer* b : music) b->SetVolume(s.bgmVolume * kVolumeStep);
+        for (CSoundBuffer* b : music) b->SetVolume(SettingVolume(s.bgmVolume));
         m_bgmDucked = 0;
     }
 }

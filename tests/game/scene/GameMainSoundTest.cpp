@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -229,6 +230,35 @@ TEST_F(GameMainSound, SkipRunningIntoAnUnreadPagePlaysItsVoicesAgain) {
         main->StopAutoOrSkipQuiet();
         main->StopSkip();
         script->StopAllSounds();
+    }
+}
+
+TEST_F(GameMainSound, AVolumeSettingNoDialogGivesIsRefusedByTheBuffersInsteadOfWrapping) {
+    // 61356676 x -70 wraps to -24 in 32 bits: almost full volume from a broken system.dat.
+    const struct {
+        const char* name;
+        int32_t setting;
+    } rows[] = {{"wraps near full volume", 61356676}, {"largest", INT32_MAX}, {"smallest", INT32_MIN},
+                {"negative: louder than full", -1}};
+    for (const auto& r : rows) {
+        for (int c = 0; c < CScript::kSoundChannels; ++c) Channel(c)->GetSoundBuffer()->SetVolume(-123);
+        Settings().bgmVolume = Settings().seVolume = Settings().voiceVolume = r.setting;
+        ApplySoundSettings(script.get());
+        for (int c = 0; c < CScript::kSoundChannels; ++c) EXPECT_EQ(BufferVolume(c), -123) << r.name << " " << c;
+    }
+    // The lowered music adds ten steps first.
+    for (int32_t setting : {61356666, INT32_MAX - 5}) {
+        Start("abc<KW>\r\n");
+        Settings().lowerBgmForVoice = 1;
+        Settings().bgmVolume = setting;
+        main->Update();
+        ASSERT_EQ(Channel(0)->PlayFile(2, "a.wav", 1), 0);
+        ASSERT_EQ(Channel(6)->PlayFile(2, "b.wav", 0), 0);
+        Channel(0)->GetSoundBuffer()->SetVolume(-123);
+        Frame();
+        EXPECT_EQ(BufferVolume(0), -123) << setting;
+        script->StopAllSounds();
+        Frame();
     }
 }
 
