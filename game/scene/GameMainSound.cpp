@@ -56,16 +56,15 @@ void CGameMain::ApplySoundSettingsAll() {
 void CGameMain::DuckBgmForVoice() {
     const SystemData& s = m_script->GetGameData().GetSystemData();
     CSoundBuffer* music[2] = {m_script->GetSoundStream(0), m_script->GetSoundStream(1)};
-    if (!s.lowerBgmForVoice || (!music[0]->IsPlaying() && !music[1]->IsPlaying())) return;
+    const bool musicPlaying = music[0]->IsPlaying() || music[1]->IsPlaying();
+    // Lowered once when a voice starts, back when it ends; also back when the music stops or the
+    // option goes off meanwhile, so that the next music under a voice is lowered again.
+    const bool lower = s.lowerBgmForVoice && musicPlaying && VoicePlaying();
+    if (lower == (m_bgmDucked != 0)) return;
     // Only the buffers change: the channel volume stays the one the setting gives.
-    if (VoicePlaying()) {
-        if (m_bgmDucked) return;
-        for (CSoundBuffer* b : music) b->SetVolume(SettingVolume(s.bgmVolume, kDuckSteps));
-        m_bgmDucked = 1;
-    } else if (m_bgmDucked) {
-        for (CSoundBuffer* b : music) b->SetVolume(SettingVolume(s.bgmVolume));
-        m_bgmDucked = 0;
-    }
+    const int32_t volume = lower ? SettingVolume(s.bgmVolume, kDuckSteps) : SettingVolume(s.bgmVolume);
+    for (CSoundBuffer* b : music) b->SetVolume(volume);
+    m_bgmDucked = lower ? 1 : 0;
 }
 
 void CGameMain::ExecSound(const char* name) {

@@ -140,6 +140,42 @@ TEST_F(GameMainSound, TheMusicIsLoweredOnceWhileAVoicePlaysAndComesBackAfterIt) 
     }
 }
 
+TEST_F(GameMainSound, MusicLoweredForAVoiceDoesNotStayLoweredOrUnloweredWhenItsReasonGoes) {
+    struct Row {
+        const char* name;
+        bool musicRestarts;  // else the option is switched off
+        int32_t after;
+    } rows[] = {
+        {"the music stops and another starts while the voice goes on: lowered again", true, -1400},
+        {"the option is switched off while lowered: back at once", false, -700},
+    };
+    for (const Row& r : rows) {
+        Start("abc<KW>\r\n");
+        Settings().lowerBgmForVoice = 1;
+        Settings().bgmVolume = 10;
+        ApplySoundSettings(script.get());
+        main->Update();
+        ASSERT_EQ(Channel(0)->PlayFile(2, "a.wav", 1), 0) << r.name;
+        ASSERT_EQ(Channel(6)->PlayFile(2, "b.wav", 0), 0) << r.name;
+        Frame();
+        ASSERT_EQ(BufferVolume(0), -1400) << r.name;
+        if (r.musicRestarts) {
+            Channel(0)->Stop();
+            Frame();
+            ASSERT_EQ(Channel(0)->PlayFile(2, "b.wav", 1), 0) << r.name;
+            Channel(0)->GetSoundBuffer()->SetVolume(-700);  // as a play without a fade sets it
+        } else {
+            Settings().lowerBgmForVoice = 0;
+        }
+        Frame();
+        EXPECT_EQ(BufferVolume(0), r.after) << r.name;
+        EXPECT_EQ(BufferVolume(1), r.after) << r.name;
+        script->StopAllSounds();
+        Settings().lowerBgmForVoice = 1;
+        Frame();
+    }
+}
+
 TEST_F(GameMainSound, AWaitingFadeHoldsTheScriptForItsLengthUnlessSkipping) {
     struct Row {
         const char* line;
