@@ -50,6 +50,8 @@ void CGameMain::ApplySoundSettingsAll() {
     const SystemData& s = m_script->GetGameData().GetSystemData();
     ApplyMuteAndVolume(m_script->GetSystemBgm(), s.bgmMute, s.bgmVolume);
     ApplyMuteAndVolume(m_script->GetSystemSe(), s.seMute, s.seVolume);
+    // The music is at its full setting again: lowered anew at the next frame if a voice plays.
+    m_bgmDucked = 0;
     if (listed) m_windowsRedraw = 1;
 }
 

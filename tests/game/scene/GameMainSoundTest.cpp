@@ -176,6 +176,27 @@ TEST_F(GameMainSound, MusicLoweredForAVoiceDoesNotStayLoweredOrUnloweredWhenItsR
     }
 }
 
+TEST_F(GameMainSound, MusicSetBackToItsVolumeByTheSettingsDuringAVoiceIsLoweredAgain) {
+    Start("abc<KW>\r\n");
+    Settings().lowerBgmForVoice = 1;
+    Settings().bgmVolume = 10;
+    ApplySoundSettings(script.get());
+    main->Update();
+    ASSERT_EQ(Channel(0)->PlayFile(2, "a.wav", 1), 0);
+    ASSERT_EQ(Channel(6)->PlayFile(2, "b.wav", 0), 0);
+    Frame();
+    ASSERT_EQ(BufferVolume(0), -1400);
+    main->ApplySoundSettingsAll();  // as a mute toggled from the menu
+    ASSERT_EQ(BufferVolume(0), -700);
+    Frame();
+    EXPECT_EQ(BufferVolume(0), -1400);
+    EXPECT_EQ(BufferVolume(1), -1400);
+    Channel(6)->Stop();
+    Frame();
+    EXPECT_EQ(BufferVolume(0), -700);
+    EXPECT_EQ(BufferVolume(1), -700);
+}
+
 TEST_F(GameMainSound, AWaitingFadeHoldsTheScriptForItsLengthUnlessSkipping) {
     struct Row {
         const char* line;
