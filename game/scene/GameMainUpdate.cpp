@@ -14,6 +14,9 @@
 namespace {
 
 constexpr uint32_t kRevealStart = 8;
+
+// (delay + 1) x 500 ms, in unsigned arithmetic: a damaged system.dat may hold any word.
+uint32_t AutoDelayMs(int32_t delay) { return (static_cast<uint32_t>(delay) + 1) * 500; }
 constexpr uint32_t kVoiceStream = 2;  // voices play as streams, as the script plays them
 
 }  // namespace
@@ -187,7 +190,7 @@ void CGameMain::ShowWholePage() {
     const uint32_t now = GetTime();
     const SystemData& settings = m_script->GetGameData().GetSystemData();
     if (AutoMode() && !m_waitTimer.active && State().choiceMode == 0 && !VoicePlaying())
-        m_autoTimer.Start(now, static_cast<uint32_t>(settings.autoDelay + 1) * 500);
+        m_autoTimer.Start(now, AutoDelayMs(settings.autoDelay));
     if (m_pendingWait) {
         m_waitTimer.Start(now, m_pendingWait);
         m_pendingWait = 0;
@@ -300,7 +303,7 @@ uint32_t CGameMain::Update() {
         ShowWholePage();
     } else if (!m_autoTimer.active && AutoMode() && !m_waitTimer.active && state.choiceMode == 0 &&
                !VoicePlaying()) {
-        m_autoTimer.Start(now, static_cast<uint32_t>(m_script->GetGameData().GetSystemData().autoVoiceDelay + 1) * 500);
+        m_autoTimer.Start(now, AutoDelayMs(m_script->GetGameData().GetSystemData().autoVoiceDelay));
     }
     return 0;
 }

@@ -246,4 +246,21 @@ TEST_F(GameMainStep, ARevealEndsWithItsLastGlyphEvenWhenAClickCutTheLastPageShor
     EXPECT_GT(State().lineIndex, line);
 }
 
+TEST_F(GameMainStep, AnAutoDelayOfAnyStoredWordGivesADefinedLength) {
+    struct Row {
+        int32_t delay;
+        uint32_t ms;
+    };
+    // A damaged system.dat can hold any word; the length wraps in unsigned arithmetic.
+    for (const Row& r : {Row{3, 2000u}, Row{0, 500u}, Row{-1, 0u}, Row{2147483647, 0u}}) {
+        SCOPED_TRACE(r.delay);
+        Start("abc<KW>\r\n");
+        Settings().autoMode = 1;
+        Settings().autoDelay = r.delay;
+        main.Update();
+        Frame();
+        EXPECT_EQ(main.GetAutoTimer().duration, r.ms);
+    }
+}
+
 }  // namespace
