@@ -8,6 +8,7 @@
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
+#include "game/app/MenuItems.h"
 #include "game/data/SettingVolume.h"
 #include "game/scene/MesWinDraw.h"
 #include "game/scene/GameMain.h"
@@ -420,14 +421,15 @@ uint32_t CGameApp::SetMenuCheck(UINT id, uint32_t state) {
 }
 
 void CGameApp::EnableMenuItem(UINT id, uint32_t enable) {
-    HMENU menu = GetMenu(GetWindow()->GetHandle());
-    if (!menu) return;
+    HMENU bar = GetMenu(GetWindow()->GetHandle());
+    if (!bar) return;
     UINT flags = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
-    if (id == 40087) {
-        for (UINT page : {40109u, 40110u, 40111u, 40035u}) ::EnableMenuItem(menu, page, flags);
+    if (id == menu::kOptionPages) {
+        for (UINT page : {menu::kFontPage, menu::kMessagePage, menu::kWindowPage, menu::kSoundPage})
+            ::EnableMenuItem(bar, page, flags);
         return;
     }
-    ::EnableMenuItem(menu, id, flags);
+    ::EnableMenuItem(bar, id, flags);
 }
 
 void CGameApp::ForceForeground(HWND hwnd) {

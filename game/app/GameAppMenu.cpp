@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/app/GameApp.h"
+#include "game/app/MenuItems.h"
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
@@ -12,29 +13,7 @@
 
 namespace {
 
-enum : UINT {
-    kReturnToTitle = 40088,
-    kSave = 40102,
-    kLoad = 40103,
-    kQuit = 40047,
-    kWindowMode = 40015,
-    kFullScreenMode = 40016,
-    kMuteAll = 40107,
-    kMuteBgm = 40108,
-    kMuteSe = 40038,
-    kMuteVoice = 40043,
-    kEffectsOff = 40040,
-    kAutoPage = 40112,
-    kSkipUnread = 40113,
-    kCursorFollow = 40042,
-    kFontPage = 40109,
-    kMessagePage = 40110,
-    kWindowPage = 40111,
-    kSoundPage = 40035,
-    kMessageSkip = 40010,
-    kCommandList = 40129,
-    kVersion = 40046,
-};
+using namespace menu;
 
 // The game main task's system commands used here.
 constexpr int32_t kSkipModeCommand = 11;

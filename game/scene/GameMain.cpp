@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/app/GameApp.h"
+#include "game/app/MenuItems.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/LayerOrder.h"
 #include "game/scene/MesWinDraw.h"
@@ -195,7 +196,7 @@ int32_t CGameMain::StopAutoOrSkipQuiet() {
 int32_t CGameMain::StopAutoOrSkip() {
     const bool autoWasOn = AutoMode();
     const int32_t result = StopAutoOrSkipQuiet();
-    if (autoWasOn && g_pApp) GameApp()->SetMenuCheck(kAutoPageMenuItem, 0);
+    if (autoWasOn && g_pApp) GameApp()->SetMenuCheck(menu::kAutoPage, 0);
     return result;
 }
 

@@ -33,8 +33,6 @@ public:
     static constexpr uint32_t kTaskPriority = 0x80000000;
     // Lines one frame may run before StepScript yields (a label that jumps to itself).
     static constexpr int32_t kMaxLinesPerFrame = 10000;
-    // The option menu's auto-page item, whose check follows the auto mode.
-    static constexpr UINT kAutoPageMenuItem = 40112;
 
     enum TaskState : int32_t { kRunning = 0, kStopped = 1, kWindowFade = 4 };
 

@@ -1,17 +1,12 @@
 // What the menu and the other screens ask of the story: save, load and options through the
 // command queue, the question before leaving for the title, and the scene-replay mode.
 #include "game/app/GameApp.h"
+#include "game/app/MenuItems.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "screens/dialogs/ConfirmDialog.h"
-
-namespace {
-
-constexpr UINT kReturnItem = 40088, kSaveItem = 40102, kLoadItem = 40103;
-
-}  // namespace
 
 bool CGameMain::RequestRefused() const {
     // The in-game save and option screens refuse them too once they exist.
@@ -44,11 +39,11 @@ void CGameMain::SetSceneMode(int32_t mode, int32_t number) {
         variables.Set("g_scene_mode", mode == 0 ? 0 : 1);
         variables.Set("g_scene_no", number);
         if (g_pApp) {
-            GameApp()->EnableMenuItem(kSaveItem, mode == 0 ? 1 : 0);
-            GameApp()->EnableMenuItem(kLoadItem, mode == 0 ? 1 : 0);
+            GameApp()->EnableMenuItem(menu::kSave, mode == 0 ? 1 : 0);
+            GameApp()->EnableMenuItem(menu::kLoad, mode == 0 ? 1 : 0);
             HWND window = GameApp()->GetWindow()->GetHandle();
-            if (HMENU menu = GetMenu(window)) {
-                ModifyMenuA(menu, kReturnItem, MF_BYCOMMAND | MF_STRING, kReturnItem,
+            if (HMENU bar = GetMenu(window)) {
+                ModifyMenuA(bar, menu::kReturnToTitle, MF_BYCOMMAND | MF_STRING, menu::kReturnToTitle,
                             mode == 0 ? "ﾀｲﾄﾙへ戻る(&R)" : "回想ﾓｰﾄﾞへ戻る(&R)");
                 DrawMenuBar(window);
             }
