@@ -17,6 +17,9 @@
 
 struct ScriptState {
     static constexpr int32_t kWindows = 3;
+
+    // The current window; window 0 when a damaged state holds a number that is none of the three.
+    int32_t CurrentWindow() const { return currentWindow >= 0 && currentWindow < kWindows ? currentWindow : 0; }
     static constexpr int32_t kTextChoices = 5;
     static constexpr int32_t kMaskChoices = 16;
     static constexpr int32_t kCallStack = 100;

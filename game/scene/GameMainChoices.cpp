@@ -17,10 +17,6 @@ constexpr int32_t kBarRecord = 6;
 // The box the choice texts are laid out in.
 constexpr RECT kChoiceBox = {0, 0, 480, 120};
 
-int32_t CurrentWindow(const ScriptState& state) {
-    return state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
-}
-
 // A label field copied out with its end: the field may use all 32 bytes.
 void CopyField(char (&out)[33], const char* field) {
     std::memcpy(out, field, 32);
@@ -38,7 +34,7 @@ POINT CGameMain::PointerClient() const {
 
 POINT CGameMain::AreaScreenPoint(const RECT& area, int32_t dx) {
     const ScriptState& state = State();
-    const WindowRecord& text = state.windowRecords[CurrentWindow(state) + 3];
+    const WindowRecord& text = state.windowRecords[state.CurrentWindow() + 3];
     RECT window{};
     GetWindowRect(GetMainWindow(), &window);
     return POINT{window.left + area.left + text.x + dx,
@@ -47,7 +43,7 @@ POINT CGameMain::AreaScreenPoint(const RECT& area, int32_t dx) {
 
 void CGameMain::SetupChoices() {
     ScriptState& state = State();
-    const int32_t w = CurrentWindow(state);
+    const int32_t w = state.CurrentWindow();
     MessageText& page = state.messages[w];
     ClearMessageText(page);
     // The page starts anew: the next reveal counts from its first glyph.
@@ -105,7 +101,7 @@ void CGameMain::ChoiceFrame(uint32_t now) {
         return;
     }
     if (state.choiceMode != 1) return;
-    const WindowRecord& text = state.windowRecords[CurrentWindow(state) + 3];
+    const WindowRecord& text = state.windowRecords[state.CurrentWindow() + 3];
     if (m_cursorKey != 0) {
         const int32_t n = m_select.StepChoice(m_choiceIndex, m_cursorKey, state.textChoiceCount);
         m_cursorKey = 0;
@@ -140,7 +136,7 @@ void CGameMain::PickChoice() {
     if (m_select.GetArea(n, nullptr) != 0) return;
     char label[33];
     CopyField(label, state.textChoices[n].label);
-    const int32_t w = CurrentWindow(state);
+    const int32_t w = state.CurrentWindow();
     state.choiceMode = 0;
     state.windowRecords[kBarRecord].visible = 0;
     m_choiceIndex = -1;

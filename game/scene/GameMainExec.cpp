@@ -29,13 +29,13 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         if (Argument(m_script, 1)[0] && !m_skip && ms > 0) m_pendingWait = static_cast<uint32_t>(ms);
     } else if (Is(name, "WinClear")) {
         m_reveal = {};
-        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        const int32_t w = state.CurrentWindow();
         m_textLayer.RenderTo(TextImage(w), state.messages[w], 0, 0, 1);
         m_windowsRedraw = 1;
         state.windowRecords[w + 3].x = 46;
         state.windowRecords[w + 3].y = 432;
     } else if (Is(name, "WinFrame")) {
-        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        const int32_t w = state.CurrentWindow();
         if (Is(Argument(m_script, 1), "ON")) {
             state.windowRecords[w].visible = state.windowRecords[w + 3].visible = 1;
         } else {

@@ -14,15 +14,11 @@ constexpr int32_t kDefaultX = 0, kDefaultY = 400;
 // The text image lies this far inside its window.
 constexpr int32_t kTextDX = 46, kTextDY = 32;
 
-int32_t CurrentWindow(const ScriptState& state) {
-    return state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
-}
-
 }  // namespace
 
 bool CGameMain::ExecWindowCommand(ScriptState& state, const char* name) {
     auto value = [this](int32_t k) { return command::Value(m_script, k); };
-    const int32_t w = CurrentWindow(state);
+    const int32_t w = state.CurrentWindow();
     WindowRecord& back = state.windowRecords[w];
     WindowRecord& text = state.windowRecords[w + 3];
     if (Is(name, "WinPos")) {

@@ -29,7 +29,7 @@ bool CGameMain::VoicePlaying() {
 
 bool CGameMain::CurrentTextHasImage() {
     const ScriptState& state = State();
-    const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    const int32_t w = state.CurrentWindow();
     return state.windowRecords[w + 3].image != -1;
 }
 
@@ -58,7 +58,7 @@ void CGameMain::StepScript() {
 
 void CGameMain::RestartPageVoices() {
     const ScriptState& state = State();
-    const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    const int32_t w = state.CurrentWindow();
     const MessageText& page = state.messages[w];
     for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c) {
         CSoundChannel* channel = m_script->GetSoundChannel(c);
@@ -80,7 +80,7 @@ void CGameMain::AfterStep(int32_t code) {
             if (!AutoMode()) StopSkip();
         }
         if (!CurrentTextHasImage()) return;
-        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        const int32_t w = state.CurrentWindow();
         m_textLayer.Attach(TextImage(w));
         state.windowRecords[w + 3].visible = 1;
         m_textLayer.Redraw(state.messages[w], 0, 0, 1);
@@ -126,7 +126,7 @@ void CGameMain::AfterStep(int32_t code) {
 void CGameMain::BeginReveal(int32_t code) {
     ScriptState& state = State();
     CGameData& data = m_script->GetGameData();
-    const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    const int32_t w = state.CurrentWindow();
     const MessageText& text = state.messages[w];
     m_pageWait = 1;
     m_revealMode = kRevealStart;
@@ -181,7 +181,7 @@ void CGameMain::ShowWholePage() {
     m_reveal.next = m_reveal.count;
     {
         ScriptState& state = State();
-        const int32_t w = state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+        const int32_t w = state.CurrentWindow();
         // No read colour while text choices are shown.
         m_textLayer.RenderTo(TextImage(w), state.messages[w], 0, 0, state.choiceMode == 1 ? 0 : 1);
     }
@@ -235,8 +235,7 @@ uint32_t CGameMain::Update() {
     }
     if (m_waitLink.IsStopped()) return 0;
     ScriptState& state = State();
-    const int32_t speakerWindow =
-        state.currentWindow >= 0 && state.currentWindow < ScriptState::kWindows ? state.currentWindow : 0;
+    const int32_t speakerWindow = state.CurrentWindow();
     if (m_script->IsStoryEnded()) {
         m_script->SetStoryEnded(0);
         m_script->StopAllSounds();

@@ -59,16 +59,11 @@ int32_t CScript::EvalOperand(const char* text) const {
     return text[0] == '0' ? 0 : -1;
 }
 
-int32_t CScript::Window(const ScriptState& state) {
-    int32_t w = state.currentWindow;
-    return w >= 0 && w < ScriptState::kWindows ? w : 0;
-}
-
 bool CScript::ArgumentIs(int32_t n, const char* keyword) const { return nuv::EqualsNoCase(GetArgument(n), keyword); }
 
 void CScript::AppendToWindow(ScriptState& state, const char* text) {
     static constexpr RECT kBox = {0, 0, 800, 200};
-    int32_t w = Window(state);
+    int32_t w = state.CurrentWindow();
     AppendText(state.messages[w], state.messages[w].charCount, state.fonts[w], text, kBox);
 }
 

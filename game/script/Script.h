@@ -142,8 +142,6 @@ private:
     int32_t ParseArguments(std::string_view line, size_t pos);
     void StoreArgument(int32_t slot, std::string_view text);
     int32_t RunCommand(ScriptState& state);
-    // The current window, 0 when the state holds one outside 0 to 2.
-    static int32_t Window(const ScriptState& state);
     bool ArgumentIs(int32_t n, const char* keyword) const;
     int32_t Value(int32_t n) const { return EvalOperand(GetArgument(n)); }
     void AppendToWindow(ScriptState& state, const char* text);

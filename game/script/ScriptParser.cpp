@@ -90,7 +90,7 @@ int32_t CScript::ParseSpeaker(ScriptState& state, std::string_view line) {
     StoreArgument(0, name);
     m_argumentCount = 1;
 
-    MessageText& message = state.messages[Window(state)];
+    MessageText& message = state.messages[state.CurrentWindow()];
     std::memset(message.speakerName, 0, sizeof message.speakerName);
     CopyBounded(message.speakerName, sizeof message.speakerName, name);
     message.speakerIndex = -1;

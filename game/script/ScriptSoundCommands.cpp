@@ -44,7 +44,7 @@ int32_t CScript::CmdSndPlay(ScriptState& state) {
     bool fade = fadeWait || ArgumentIs(4, "FADE");
 
     if (ch >= kFirstVoiceChannel) {
-        MessageText& message = state.messages[Window(state)];
+        MessageText& message = state.messages[state.CurrentWindow()];
         char* voice = message.voices[ch - kFirstVoiceChannel];
         std::memset(voice, 0, sizeof message.voices[0]);
         CopyBounded(voice, sizeof message.voices[0], file);

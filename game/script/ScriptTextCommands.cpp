@@ -99,12 +99,12 @@ int32_t CScript::CmdSltMaskSet(ScriptState& state) {
 }
 
 int32_t CScript::CmdWinFrame(ScriptState& state) {
-    state.windowSettings[Window(state)].frame = ArgumentIs(0, "ON") ? 1 : 0;
+    state.windowSettings[state.CurrentWindow()].frame = ArgumentIs(0, "ON") ? 1 : 0;
     return kWindow;
 }
 
 int32_t CScript::CmdWinClear(ScriptState& state) {
-    int32_t w = Window(state);
+    int32_t w = state.CurrentWindow();
     // The page replaces the entry at the write position; the next push overwrites it again.
     if (m_history) {
         HistoryEntry& entry = m_history->GetWriteEntry();
@@ -117,7 +117,7 @@ int32_t CScript::CmdWinClear(ScriptState& state) {
 }
 
 int32_t CScript::CmdWinFontColor(ScriptState& state) {
-    FontRecord& font = state.fonts[Window(state)];
+    FontRecord& font = state.fonts[state.CurrentWindow()];
     font.red = Low8(Value(0));
     font.green = Low8(Value(1));
     font.blue = Low8(Value(2));
@@ -125,13 +125,13 @@ int32_t CScript::CmdWinFontColor(ScriptState& state) {
 }
 
 int32_t CScript::CmdWinFontColorOff(ScriptState& state) {
-    FontRecord& font = state.fonts[Window(state)];
+    FontRecord& font = state.fonts[state.CurrentWindow()];
     font.red = font.green = font.blue = 255;
     return kExecute;
 }
 
 int32_t CScript::CmdWinFontSize(ScriptState& state) {
-    FontRecord& font = state.fonts[Window(state)];
+    FontRecord& font = state.fonts[state.CurrentWindow()];
     font.cellWidth = static_cast<int32_t>(static_cast<uint32_t>(Value(0)) + 21u);
     font.cellHeight = static_cast<int32_t>(static_cast<uint32_t>(Value(1)) + 21u);
     return kExecute;
@@ -151,7 +151,7 @@ int32_t CScript::CmdWinNumber(ScriptState& state) {
 }
 
 int32_t CScript::CmdWinRubi(ScriptState& state) {
-    MessageText& message = state.messages[Window(state)];
+    MessageText& message = state.messages[state.CurrentWindow()];
     // A page holds 16 ruby records; the base of a further one is still shown, without ruby.
     if (message.rubyCount >= 0 && message.rubyCount < MessageText::kMaxRuby) {
         RubyRecord& ruby = message.ruby[message.rubyCount];
@@ -176,7 +176,7 @@ int32_t CScript::CmdWinDisplay(ScriptState& state) {
 }
 
 int32_t CScript::CmdWinImage(ScriptState& state) {
-    WindowSetting& setting = state.windowSettings[Window(state)];
+    WindowSetting& setting = state.windowSettings[state.CurrentWindow()];
     if (!FitsField(GetArgument(0), sizeof setting.picture)) return kError;
     CopyBounded(setting.picture, sizeof setting.picture, GetArgument(0));
     return kWindowImage;
@@ -198,7 +198,7 @@ int32_t CScript::CmdKW(ScriptState& state) {
     if (known && !flag) data.SetReadFlag(data.GetReadFileIndex(), data.GetKwOrdinal(), 1);
     data.SetKwOrdinal(data.GetKwOrdinal() + 1);
     PushHistoryPage(state);
-    MessageText& message = state.messages[Window(state)];
+    MessageText& message = state.messages[state.CurrentWindow()];
     message.pageStart = message.charCount;
     return kPageWait;
 }
