@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t kWindowW = 800, kWindowH = 200;
-constexpr int32_t kTextX = 46, kTextY = 432;
 
 void ClearRecord(LayerRecord& r) {
     std::memset(&r, 0, sizeof r);
@@ -119,15 +118,15 @@ void CGameMain::StartScript(const char* file) {
         ClearRecord(text);
         text.image = w + 3;
         text.kind = 2;
-        text.x = kTextX;
-        text.y = kTextY;
+        text.x = WindowHome::kTextX;
+        text.y = WindowHome::kTextY;
         text.visible = text.used = w == 0 ? 1 : 0;
         SetSolidEntry(state.images[w + 3], kWindowW, kWindowH, 0, 0, 0);
         back.image = w;
         back.kind = 2;
         back.used = 1;
         back.visible = 0;
-        back.y = 400;
+        back.y = WindowHome::kY;
         SetSolidEntry(state.images[w], kWindowW, kWindowH, static_cast<uint8_t>(settings.windowColour[0]),
                       static_cast<uint8_t>(settings.windowColour[1]), static_cast<uint8_t>(settings.windowColour[2]));
     }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kTextX = 46, kTextY = 432;
 constexpr int32_t kBarRecord = 6;
 // The box the choice texts are laid out in.
 constexpr RECT kChoiceBox = {0, 0, 480, 120};
@@ -147,8 +146,8 @@ void CGameMain::PickChoice() {
     DrawNameChip(state.messages[w].speakerName);
     m_windowsRedraw = 1;
     m_script->JumpToLabel(state, label);
-    state.windowRecords[w + 3].x = kTextX;
-    state.windowRecords[w + 3].y = kTextY;
+    state.windowRecords[w + 3].x = WindowHome::kTextX;
+    state.windowRecords[w + 3].y = WindowHome::kTextY;
 }
 
 void CGameMain::PickMaskChoice() {

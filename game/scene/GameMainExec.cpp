@@ -32,8 +32,8 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         const int32_t w = state.CurrentWindow();
         m_textLayer.RenderTo(TextImage(w), state.messages[w], 0, 0, 1);
         m_windowsRedraw = 1;
-        state.windowRecords[w + 3].x = 46;
-        state.windowRecords[w + 3].y = 432;
+        state.windowRecords[w + 3].x = WindowHome::kTextX;
+        state.windowRecords[w + 3].y = WindowHome::kTextY;
     } else if (Is(name, "WinFrame")) {
         const int32_t w = state.CurrentWindow();
         if (Is(Argument(m_script, 1), "ON")) {

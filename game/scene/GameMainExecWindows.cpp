@@ -10,10 +10,6 @@ namespace {
 using command::Argument;
 using command::Is;
 
-constexpr int32_t kDefaultX = 0, kDefaultY = 400;
-// The text image lies this far inside its window.
-constexpr int32_t kTextDX = 46, kTextDY = 32;
-
 }  // namespace
 
 bool CGameMain::ExecWindowCommand(ScriptState& state, const char* name) {
@@ -24,12 +20,12 @@ bool CGameMain::ExecWindowCommand(ScriptState& state, const char* name) {
     if (Is(name, "WinPos")) {
         // "Def" in either place puts the window back where it starts ("WinPos Def" alone too).
         const bool byDefault = Is(Argument(m_script, 1), "Def") || Is(Argument(m_script, 2), "Def");
-        const int32_t x = byDefault ? kDefaultX : value(1);
-        const int32_t y = byDefault ? kDefaultY : value(2);
+        const int32_t x = byDefault ? WindowHome::kX : value(1);
+        const int32_t y = byDefault ? WindowHome::kY : value(2);
         back.x = x;
         back.y = y;
-        text.x = x + kTextDX;
-        text.y = y + kTextDY;
+        text.x = x + WindowHome::kTextDX;
+        text.y = y + WindowHome::kTextDY;
         state.windowPosition = byDefault ? 0 : 1;
     } else if (Is(name, "WinCurrent")) {
         // The script side refuses a window outside 0..2 before this runs.

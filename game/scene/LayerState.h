@@ -40,6 +40,13 @@ static_assert(offsetof(LayerRecord, reserved75) == 75);
 
 using WindowRecord = LayerRecord;
 
+// Where a message window stands until WinPos moves it, and where its text image lies inside it.
+struct WindowHome {
+    static constexpr int32_t kX = 0, kY = 400;
+    static constexpr int32_t kTextDX = 46, kTextDY = 32;
+    static constexpr int32_t kTextX = kX + kTextDX, kTextY = kY + kTextDY;
+};
+
 struct PartsRecord {
     char file[32];
     int32_t x;

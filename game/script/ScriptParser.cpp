@@ -51,8 +51,8 @@ int32_t CScript::ParseLine(ScriptState& state) {
     int32_t code = ParseCommand(state, line, static_cast<int32_t>(text.size()));
     if (code != kSpeaker) return code;
     // The speaker's text goes into the first window's text image at its usual place.
-    state.windowRecords[3].x = 46;
-    state.windowRecords[3].y = 432;
+    state.windowRecords[3].x = WindowHome::kTextX;
+    state.windowRecords[3].y = WindowHome::kTextY;
     return kSpeakerLine;
 }
 
