@@ -6,24 +6,17 @@
 
 #include "game/app/GameApp.h"
 #include "tests/game/scene/ScenePictures.h"
-#include "tests/support/Headless.h"
+#include "tests/game/support/AppFixture.h"
 
 namespace effecttest {
 
 constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
 
-class EffectTest : public HeadlessTest {
+class EffectTest : public AppFixture {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        nuv::headless::SetTime(1000000);
-        app = std::make_unique<CGameApp>();
-        g_pApp = app.get();
+        AppFixture::SetUp();
         Make(kWidth, kHeight);
-    }
-    void TearDown() override {
-        g_pApp = nullptr;
-        app.reset();
     }
     void Make(int w, int h) {
         for (CDirectDrawSurface* s : {&target, &oldPicture, &newPicture}) {
@@ -56,7 +49,6 @@ protected:
     }
 
     static constexpr int kWidth = 16, kHeight = 8;
-    std::unique_ptr<CGameApp> app;
     CDirectDrawSurface target, oldPicture, newPicture;
     CWaitLink starter;
 };

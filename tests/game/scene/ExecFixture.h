@@ -13,6 +13,7 @@
 #include "game/scene/LayerOrder.h"
 #include "game/script/Script.h"
 #include "tests/game/scene/ScenePictures.h"
+#include "tests/game/support/AppFixture.h"
 #include "tests/game/support/ScriptArchive.h"
 #include "tests/support/Headless.h"
 
@@ -21,23 +22,16 @@ namespace exectest {
 using scenetest::Bmp;
 using scenetest::Pixel;
 
-class ExecTest : public HeadlessTest {
+class ExecTest : public AppFixture {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        app = std::make_unique<CGameApp>();
-        g_pApp = app.get();
+        AppFixture::SetUp();
         ASSERT_EQ(Back()->Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
         script->SetScriptArchive(scripts.Get());
         script->GetGameData().AllocSaveBuffers();
         main.StartScript("main.txt");
         main.SetWindowsRedraw(0);
     }
-    void TearDown() override {
-        g_pApp = nullptr;
-        app.reset();
-    }
-
     // Both halves of one line, as the game main's script step runs them; a layer command's next
     // state is sorted afterwards. The script side's line code.
     int32_t Run(const std::string& line) {
@@ -62,12 +56,10 @@ protected:
 
     ScriptState& State() { return *script->GetGameData().GetState(); }
     SystemData& Settings() { return script->GetGameData().GetSystemData(); }
-    CDirectDrawSurface* Back() { return app->GetDraw()->GetSecondarySurface(); }
     // The pool picture of a record, or null.
     CDirectDrawSurface* Picture(const LayerRecord& record) { return main.GetImagePool().GetSurface(record.image); }
     static uint8_t Alpha(CDirectDrawSurface* s, int x, int y) { return s->GetAlphaPlane()->GetRow(y)[x]; }
 
-    std::unique_ptr<CGameApp> app;
     ScriptArchive scripts{{{"main.txt", "abc<KW>\r\n"}}};
     ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 200, 100, 50)},
                         {"chr.bmp", Bmp(100, 100, 255, 0, 0, 255)},

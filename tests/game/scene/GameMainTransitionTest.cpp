@@ -11,6 +11,7 @@
 #include "game/script/Script.h"
 #include "platform/Window.h"
 #include "tests/game/scene/ScenePictures.h"
+#include "tests/game/support/AppFixture.h"
 #include "tests/game/support/ScriptArchive.h"
 #include "tests/support/Headless.h"
 
@@ -21,20 +22,12 @@ using scenetest::Pixel;
 
 constexpr uint32_t kOld = 0x102030, kNew = 0xC86432;
 
-class GameMainTransition : public HeadlessTest {
+class GameMainTransition : public AppFixture {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        nuv::headless::SetTime(1000000);
-        app = std::make_unique<CGameApp>();
-        g_pApp = app.get();
+        AppFixture::SetUp();
         ASSERT_EQ(Back()->Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
         ASSERT_TRUE(g_effectTable.Init(800, 600));  // the iris needs them
-    }
-    // The application goes while it is still the program's, as at the real exit.
-    void TearDown() override {
-        app.reset();
-        g_pApp = nullptr;
     }
     // The story starts on a dark background, then UpDate changes to bg.bmp with `kind`.
     void Play(const std::string& kind, int32_t effectsOff = 0) {
@@ -53,7 +46,6 @@ protected:
     }
     CScript* Script() { return app->GetScript(); }
     CGameMain* Main() { return app->GetGameMain(); }
-    CDirectDrawSurface* Back() { return app->GetDraw()->GetSecondarySurface(); }
     ScriptState& State() { return *Script()->GetGameData().GetState(); }
     void Frame() {
         nuv::headless::Advance(33);
@@ -75,7 +67,6 @@ protected:
     // Inside the message window's background.
     uint32_t InWindow() { return Pixel(*Back(), 400, 500); }
 
-    std::unique_ptr<CGameApp> app;
     ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 0xC8, 0x64, 0x32)}}};
     std::unique_ptr<ScriptArchive> scripts;
 };

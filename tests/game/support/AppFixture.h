@@ -1,0 +1,25 @@
+// A game application on a clean headless platform, made the program's application for the test;
+// it goes while it still is, as at the real exit.
+#pragma once
+
+#include <memory>
+
+#include "game/app/GameApp.h"
+#include "tests/support/Headless.h"
+
+class AppFixture : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        app = std::make_unique<CGameApp>();
+        g_pApp = app.get();
+    }
+    void TearDown() override {
+        app.reset();
+        g_pApp = nullptr;
+    }
+    // The display's back surface, which no display mode has made yet.
+    CDirectDrawSurface* Back() { return app->GetDraw()->GetSecondarySurface(); }
+
+    std::unique_ptr<CGameApp> app;
+};
