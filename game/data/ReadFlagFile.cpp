@@ -6,6 +6,7 @@
 
 #include "engine/file/Archive.h"
 #include "game/app/ErrorBox.h"
+#include "game/data/FieldText.h"
 #include "game/data/GameData.h"
 #include "game/data/ReadFlagLayout.h"
 #include "platform/Files.h"
@@ -74,9 +75,7 @@ bool CGameData::CreateReadFlags(const char* baseFolder, CArchive* scripts) {
     counts.reserve(n);
     uint64_t total = 0;
     for (const auto& [lower, value] : index) {
-        char name[33] = {};
-        std::memcpy(name, value.entry.name, 32);
-        counts.push_back(CountKwTags(scripts, name));
+        counts.push_back(CountKwTags(scripts, FieldText(value.entry.name).c_str()));
         total += counts.back();
     }
     std::vector<uint8_t> table;

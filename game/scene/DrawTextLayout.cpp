@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/GameApp.h"
+#include "game/data/FieldText.h"
 #include "game/data/SystemData.h"
 #include "game/script/Script.h"
 #include "game/text/FontDraw.h"
@@ -74,8 +75,8 @@ int32_t DrawTextLayout(CDirectDrawSurface* target, const MessageText& text, int3
     const int look = sys.antialias ? (sys.outline ? 4 : 2) : (sys.outline ? 3 : 0);
     const int shadowLook = sys.antialias ? 2 : 0;
     // A face name without its NUL inside the record is cut at the record's end.
-    char face[sizeof sys.fontFace + 1] = {};
-    for (size_t i = 0; i < sizeof sys.fontFace && sys.fontFace[i]; ++i) face[i] = sys.fontFace[i];
+    const FieldText faceField(sys.fontFace);
+    const char* face = faceField.c_str();
 
     const int32_t count = text.charCount < 0 ? 0 : std::min(text.charCount, MessageText::kMaxChars);
     for (int32_t i = 0; i < count; ++i) {

@@ -1,10 +1,9 @@
 // Text and mask choices of the game main task: laying them out, the keys, the hover with its
 // highlight bar, the pointer's glide and the picks.
-#include <cstring>
-
 #include "engine/app/NUVApp.h"
 #include "engine/time/Clock.h"
 #include "game/app/GameApp.h"
+#include "game/data/FieldText.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
@@ -15,12 +14,6 @@ namespace {
 constexpr int32_t kBarRecord = 6;
 // The box the choice texts are laid out in.
 constexpr RECT kChoiceBox = {0, 0, 480, 120};
-
-// A label field copied out with its end: the field may use all 32 bytes.
-void CopyField(char (&out)[33], const char* field) {
-    std::memcpy(out, field, 32);
-    out[32] = '\0';
-}
 
 }  // namespace
 
@@ -51,11 +44,10 @@ void CGameMain::SetupChoices() {
     int32_t count = 0;
     for (int32_t n = 0; n < ScriptState::kTextChoices; ++n) {
         const ChoiceRecord& choice = state.textChoices[n];
-        char text[sizeof choice.text + 1] = {};
-        std::memcpy(text, choice.text, sizeof choice.text);
-        if (text[0] == '\0') continue;
+        const FieldText text(choice.text);
+        if (text.c_str()[0] == '\0') continue;
         const int32_t first = page.charCount;
-        m_script->AppendText(page, page.charCount, state.fonts[w], text, kChoiceBox);
+        m_script->AppendText(page, page.charCount, state.fonts[w], text.c_str(), kChoiceBox);
         m_script->AppendText(page, page.charCount, state.fonts[w], "\n", kChoiceBox);
         const RECT r = CSelect::ChoiceBounds(page, first, page.charCount);
         m_select.SetArea(n, r.left, r.top, r.right, r.bottom, choice.label[0] ? CSelect::kPickable : CSelect::kShown);
@@ -93,10 +85,9 @@ void CGameMain::SetupMaskChoices() {
 void CGameMain::ChoiceFrame(uint32_t now) {
     ScriptState& state = State();
     if (state.choiceMode == 2) {
-        char mask[sizeof state.maskChoicePicture + 1] = {};
-        std::memcpy(mask, state.maskChoicePicture, sizeof state.maskChoicePicture);
         const POINT p = PointerClient();
-        m_select.DrawMaskHover(BackSurface(), &m_workSurface, p.x, p.y, CSelect::GetChoiceCount(mask));
+        m_select.DrawMaskHover(BackSurface(), &m_workSurface, p.x, p.y,
+                               CSelect::GetChoiceCount(FieldText(state.maskChoicePicture).c_str()));
         return;
     }
     if (state.choiceMode != 1) return;
@@ -133,8 +124,7 @@ void CGameMain::PickChoice() {
     const int32_t n = m_choiceIndex;
     // Only a choice with a label can be taken.
     if (m_select.GetArea(n, nullptr) != 0) return;
-    char label[33];
-    CopyField(label, state.textChoices[n].label);
+    const FieldText label(state.textChoices[n].label);
     const int32_t w = state.CurrentWindow();
     state.choiceMode = 0;
     state.windowRecords[kBarRecord].visible = 0;
@@ -145,7 +135,7 @@ void CGameMain::PickChoice() {
     m_textLayer.RenderTo(TextImage(w), state.messages[w], 0, 0, 1);
     DrawNameChip(state.messages[w].speakerName);
     m_windowsRedraw = 1;
-    m_script->JumpToLabel(state, label);
+    m_script->JumpToLabel(state, label.c_str());
     state.windowRecords[w + 3].x = WindowHome::kTextX;
     state.windowRecords[w + 3].y = WindowHome::kTextY;
 }
@@ -155,10 +145,9 @@ void CGameMain::PickMaskChoice() {
     const POINT p = PointerClient();
     const int32_t id = m_select.HitTestMask(p.x, p.y);
     if (id < 0 || id >= ScriptState::kMaskChoices) return;
-    char label[33];
-    CopyField(label, state.maskChoices[id].label);
+    const FieldText label(state.maskChoices[id].label);
     state.choiceMode = 0;
     // The bands drawn over the back surface go with the next picture.
     m_windowsRedraw = 1;
-    m_script->JumpToLabel(state, label);
+    m_script->JumpToLabel(state, label.c_str());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/file/Archive.h"
 #include "game/app/GameApp.h"
+#include "game/data/FieldText.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
@@ -60,9 +61,7 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
         StopAutoOrSkip();
         SetupMaskChoices();
     } else if (Is(name, "SltMaskSet")) {
-        char mask[sizeof state.maskChoicePicture + 1] = {};
-        std::memcpy(mask, state.maskChoicePicture, sizeof state.maskChoicePicture);
-        m_select.LoadMask(mask, m_pictArchive);
+        m_select.LoadMask(FieldText(state.maskChoicePicture).c_str(), m_pictArchive);
     } else if (ExecLayerTint(state, name) || ExecWindowCommand(state, name) || ExecWeatherCommand(state, name) ||
                ExecEffect(state, name) || ExecSystemCommand(state, name) || ExecDateCommand(name)) {
         // Handled in GameMainExec*.cpp.

@@ -1,9 +1,9 @@
 // The frame of the game main task: requests, timers, the text reveal and the script step.
 #include <algorithm>
-#include <cstring>
 
 #include "engine/time/Clock.h"
 #include "game/app/GameApp.h"
+#include "game/data/FieldText.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/GameMain.h"
 #include "game/scene/LayerOrder.h"
@@ -64,9 +64,8 @@ void CGameMain::RestartPageVoices() {
         CSoundChannel* channel = m_script->GetSoundChannel(c);
         if (!channel) continue;
         if (CSoundBuffer* b = m_script->GetSoundStream(c); b && b->IsPlaying()) channel->Stop();
-        char name[sizeof page.voices[0] + 1] = {};
-        std::memcpy(name, page.voices[c - CScript::kFirstVoiceChannel], sizeof page.voices[0]);
-        if (name[0]) channel->PlayFile(kVoiceStream, name, 0);
+        const FieldText name(page.voices[c - CScript::kFirstVoiceChannel]);
+        if (name.c_str()[0]) channel->PlayFile(kVoiceStream, name.c_str(), 0);
     }
 }
 

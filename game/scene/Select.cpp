@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/app/GameApp.h"
+#include "game/data/FieldText.h"
 #include "game/data/ScriptState.h"
 #include "game/script/Script.h"
 
@@ -101,9 +102,7 @@ int32_t CSelect::GetChoiceCount() const {
     if (!app || !app->GetScript()) return -1;
     const ScriptState* state = app->GetScript()->GetGameData().GetState();
     if (!state) return -1;
-    char name[sizeof state->maskChoicePicture + 1] = {};
-    std::memcpy(name, state->maskChoicePicture, sizeof state->maskChoicePicture);
-    return GetChoiceCount(name);
+    return GetChoiceCount(FieldText(state->maskChoicePicture).c_str());
 }
 
 int32_t CSelect::LoadMask(const char* maskName) {
