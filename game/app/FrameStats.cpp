@@ -26,13 +26,19 @@ void Lines(std::string& out, const char* name, const std::vector<int64_t>& us) {
 
 }  // namespace
 
+CFrameStats::CFrameStats() {
+    if (const char* path = std::getenv("NUV_FRAME_STATS")) m_path = path;
+}
+
 void CFrameStats::BeginFrame(int64_t pacedNs, bool effect) {
+    if (m_path.empty()) return;
     m_start = NowNs();
     m_pacedAtStart = pacedNs;
     m_inEffect = effect;
 }
 
 void CFrameStats::EndFrame(int64_t pacedNs) {
+    if (m_path.empty()) return;
     const int64_t us = (NowNs() - m_start - (pacedNs - m_pacedAtStart)) / 1000;
     m_all.push_back(us);
     if (m_inEffect) m_effect.push_back(us);
@@ -53,10 +59,9 @@ std::string CFrameStats::Report() const {
 }
 
 void CFrameStats::WriteIfAsked() const {
-    const char* path = std::getenv("NUV_FRAME_STATS");
-    if (!path || !*path) return;
+    if (m_path.empty()) return;
     const std::string text = Report();
-    if (FILE* f = std::fopen(path, "wb")) {
+    if (FILE* f = std::fopen(m_path.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
