@@ -26,7 +26,16 @@
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/RasterEffect.h"
+#include "screens/effects/RotateEffect.h"
+#include "screens/effects/Scroll2Effect.h"
+#include "screens/effects/ScrollEffect.h"
+#include "screens/effects/ShakeEffect.h"
 #include "screens/effects/WaipEffect.h"
+#include "screens/effects/WaterEffect.h"
+#include "screens/effects/WhirlEffect.h"
+#include "screens/effects/ZoomEffect.h"
+#include "screens/effects/ZoomREffect.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
 
@@ -76,6 +85,15 @@ CGameApp::CGameApp() {
     m_crossEffect1 = new CCrossEffect;
     m_crossEffect2 = new CCrossEffect;
     m_cross2Effect = new CCross2Effect;
+    m_zoomEffect = new CZoomEffect;
+    m_zoomREffect = new CZoomREffect;
+    m_rotateEffect = new CRotateEffect;
+    m_scrollEffect = new CScrollEffect;
+    m_scroll2Effect = new CScroll2Effect;
+    m_shakeEffect = new CShakeEffect;
+    m_rasterEffect = new CRasterEffect;
+    m_waterEffect = new CWaterEffect;
+    m_whirlEffect = new CWhirlEffect;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
     m_gameMain->SetSources(m_script, m_pictArchive);
@@ -108,6 +126,15 @@ CGameApp::~CGameApp() {
     delete m_crossEffect2;
     delete m_crossEffect1;
     delete m_cross2Effect;
+    delete m_zoomEffect;
+    delete m_zoomREffect;
+    delete m_rotateEffect;
+    delete m_scrollEffect;
+    delete m_scroll2Effect;
+    delete m_shakeEffect;
+    delete m_rasterEffect;
+    delete m_waterEffect;
+    delete m_whirlEffect;
     delete m_scriptArchive;
     delete m_pictArchive;
     delete m_bgmArchive;

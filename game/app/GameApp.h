@@ -16,6 +16,16 @@ class CCircleEffect;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
+// The moving and distorting effects.
+class CZoomEffect;
+class CZoomREffect;
+class CRotateEffect;
+class CScrollEffect;
+class CScroll2Effect;
+class CShakeEffect;
+class CRasterEffect;
+class CWaterEffect;
+class CWhirlEffect;
 class CDirectDrawSurface;
 class CGameMain;
 class CFontDraw;
@@ -91,6 +101,15 @@ public:
     CCircleEffect* GetCircleEffect() { return m_circleEffect; }
     CCrossEffect* GetCrossEffect(int n) { return n == 1 ? m_crossEffect1 : m_crossEffect2; }
     CCross2Effect* GetCross2Effect() { return m_cross2Effect; }
+    CZoomEffect* GetZoomEffect() { return m_zoomEffect; }
+    CZoomREffect* GetZoomREffect() { return m_zoomREffect; }
+    CRotateEffect* GetRotateEffect() { return m_rotateEffect; }
+    CScrollEffect* GetScrollEffect() { return m_scrollEffect; }
+    CScroll2Effect* GetScroll2Effect() { return m_scroll2Effect; }
+    CShakeEffect* GetShakeEffect() { return m_shakeEffect; }
+    CRasterEffect* GetRasterEffect() { return m_rasterEffect; }
+    CWaterEffect* GetWaterEffect() { return m_waterEffect; }
+    CWhirlEffect* GetWhirlEffect() { return m_whirlEffect; }
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
@@ -131,6 +150,15 @@ private:
     CCrossEffect* m_crossEffect1 = nullptr;
     CCrossEffect* m_crossEffect2 = nullptr;
     CCross2Effect* m_cross2Effect = nullptr;
+    CZoomEffect* m_zoomEffect = nullptr;
+    CZoomREffect* m_zoomREffect = nullptr;
+    CRotateEffect* m_rotateEffect = nullptr;
+    CScrollEffect* m_scrollEffect = nullptr;
+    CScroll2Effect* m_scroll2Effect = nullptr;
+    CShakeEffect* m_shakeEffect = nullptr;
+    CRasterEffect* m_rasterEffect = nullptr;
+    CWaterEffect* m_waterEffect = nullptr;
+    CWhirlEffect* m_whirlEffect = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
 

@@ -87,7 +87,8 @@ void CGameMain::Stop() {
 }
 
 void CGameMain::ResetState() {
-    for (CDirectDrawSurface* s : {&m_sceneSurfaces[0], &m_sceneSurfaces[1], &m_newScene, &m_oldScene, &m_workSurface})
+    for (CDirectDrawSurface* s :
+         {&m_sceneSurfaces[0], &m_sceneSurfaces[1], &m_newScene, &m_oldScene, &m_workSurface, &m_scrollCanvas})
         s->Release();
     m_imagePool.FreeAll();
     m_fullRedraw = m_advanceRequest = m_pageWait = m_titleRequest = m_returnToTitle = m_windowsRedraw = 0;

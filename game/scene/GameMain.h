@@ -124,6 +124,7 @@ public:
     const TimerRecord& GetAutoTimer() const { return m_autoTimer; }
     const TextRevealRecord& GetReveal() const { return m_reveal; }
     CDirectDrawSurface* GetWorkSurface() { return &m_workSurface; }
+    CDirectDrawSurface* GetScrollCanvas() { return &m_scrollCanvas; }
     const CAlphaPlane* GetWeatherMask() { return WeatherMaskPlane(); }
 
     CImagePool& GetImagePool() { return m_imagePool; }
@@ -205,6 +206,10 @@ private:
     void ExecUpDate(ScriptState& state);
     // UpDate's effect of `kind` on the back surface; true when this task now waits for it.
     bool StartSceneTransition(const char* kind);
+    // UpDate Scroll and Scroll2: the window travels over the whole background (GameMainScroll.cpp).
+    bool StartScroll(bool overlay);
+    // The current state composed at offset (0, 0) into the scroll canvas, at the background's size.
+    void ComposeScrollCanvas(ScriptState& state);
     // The 100 ms cross-fade between the scene with and without the message windows.
     void FadeWindows(bool show);
     // This task stops until the started effect's finish wakes its link.
@@ -220,6 +225,8 @@ private:
     bool ExecWindowCommand(ScriptState& state, const char* name);
     bool ExecWeatherCommand(ScriptState& state, const char* name);
     bool ExecEffect(ScriptState& state, const char* name);
+    // Effect's `kind` on the back surface over the new scene; true when this task now waits for it.
+    bool StartScreenEffect(const char* kind);
     bool ExecSystemCommand(ScriptState& state, const char* name);
     bool ExecDateCommand(const char* name);
     // Record k of the next state loaded again by its own name, its parts drawn in and tinted.
@@ -245,6 +252,7 @@ private:
     CDirectDrawSurface m_oldScene;
     CDirectDrawSurface m_windowsPicture;  // the scene with its windows, for the window fades
     CDirectDrawSurface m_workSurface;
+    CDirectDrawSurface m_scrollCanvas;  // the whole background a scroll travels over
     CImagePool m_imagePool;
     CTextLayer m_textLayer;
     CDirectDrawSurface m_parts;

@@ -149,8 +149,7 @@ void CGameMain::ExecUpDate(ScriptState& state) {
     const char* kind = Argument(m_script, 1);
     const bool scroll = Is(kind, "Scroll"), scroll2 = Is(kind, "Scroll2");
     if (!scroll) m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_newScene, 0, 0, 0);
-    // The scrolls change at once until their effects exist.
-    const bool instant = kind[0] == '\0' || Is(kind, "Normal") || scroll || scroll2 ||
+    const bool instant = kind[0] == '\0' || Is(kind, "Normal") ||
                          m_script->GetGameData().GetSystemData().effectsOff == 1 || m_skip;
     if (instant && (scroll || scroll2)) {
         state.currentLayers.backgroundX = m_script->EvalOperand(Argument(m_script, 4));

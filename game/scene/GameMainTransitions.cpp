@@ -9,7 +9,12 @@
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/RasterEffect.h"
 #include "screens/effects/WaipEffect.h"
+#include "screens/effects/WaterEffect.h"
+#include "screens/effects/WhirlEffect.h"
+#include "screens/effects/ZoomEffect.h"
+#include "screens/effects/ZoomREffect.h"
 
 namespace {
 
@@ -54,9 +59,35 @@ bool CGameMain::StartSceneTransition(const char* kind) {
         CCircleEffect* circle = app->GetCircleEffect();
         started = circle->Start(value(3), Is(word, "Inside") ? 0 : 1, target, &m_oldScene, &m_newScene, 1);
         effect = circle;
+    } else if (Is(kind, "Zoom") || Is(kind, "ZoomR")) {
+        const float from = static_cast<float>(command::Value(m_script, 2));
+        const float to = static_cast<float>(command::Value(m_script, 3));
+        if (Is(kind, "Zoom")) {
+            CZoomEffect* zoom = app->GetZoomEffect();
+            started = zoom->Start(value(4), from, to, target, &m_newScene, 1);
+            effect = zoom;
+        } else {
+            CZoomREffect* zoom = app->GetZoomREffect();
+            started = zoom->Start(value(4), from, to, target, &m_newScene, 1);
+            effect = zoom;
+        }
+    } else if (Is(kind, "Raster")) {
+        CRasterEffect* raster = app->GetRasterEffect();
+        started = raster->Start(value(2), target, &m_oldScene, &m_newScene, 2, 1);
+        effect = raster;
+    } else if (Is(kind, "Whirl")) {
+        CWhirlEffect* whirl = app->GetWhirlEffect();
+        started = whirl->Start(value(2), target, &m_oldScene, &m_newScene, 1);
+        effect = whirl;
+    } else if (Is(kind, "Water")) {
+        CWaterEffect* water = app->GetWaterEffect();
+        started = water->StartTransition(value(2), target, &m_oldScene, &m_newScene, CWaterEffect::kTransitionMode, 1);
+        effect = water;
+    } else if (Is(kind, "Scroll") || Is(kind, "Scroll2")) {
+        return StartScroll(Is(kind, "Scroll2"));
     }
-    // Zoom, Raster, Whirl, the mask and pattern kinds, Water, NoiseC and InstantChange start
-    // here once their effects exist; until then they start nothing, like an unknown kind.
+    // The mask and pattern kinds, NoiseC and InstantChange start here once their effects exist;
+    // until then they start nothing, like an unknown kind.
     if (!effect || !started) return false;
     WaitFor(effect, kStopped);
     return true;

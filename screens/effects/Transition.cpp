@@ -17,6 +17,23 @@ uint32_t LevelAt(const LevelTiming& timing, uint32_t elapsed, uint32_t levels) {
     return static_cast<uint32_t>(std::min<uint64_t>(level, levels - 1));
 }
 
+namespace {
+
+// Truncated toward zero into 1 .. 2^32 - 1.
+uint32_t WholeSteps(double v) { return static_cast<uint32_t>(std::clamp(v, 1.0, 4294967295.0)); }
+
+}  // namespace
+
+LevelTiming ComputeScaleTiming(uint32_t duration, float range) {
+    const double d = duration ? duration : 1;
+    return {WholeSteps(d / range), WholeSteps(range / d)};
+}
+
+float ScaleAt(const LevelTiming& timing, uint32_t elapsed, float from, float to) {
+    const float step = static_cast<float>(timing.stepsPerMs) * static_cast<float>(elapsed / timing.msPerStep);
+    return from < to ? std::min(from + step, to) : std::max(from - step, to);
+}
+
 CTransition::CTransition() {
     m_link.Reset();
     m_skipRequest = 0;

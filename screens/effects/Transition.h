@@ -19,6 +19,10 @@ struct LevelTiming {
 LevelTiming ComputeLevelTiming(uint32_t duration, uint32_t levels);
 // min(levels - 1, stepsPerMs x (elapsed / msPerStep)).
 uint32_t LevelAt(const LevelTiming& timing, uint32_t elapsed, uint32_t levels);
+// The zooms' scale units: a float range over D ms gives both steps truncated, each at least 1.
+LevelTiming ComputeScaleTiming(uint32_t duration, float range);
+// from +- stepsPerMs x (elapsed / msPerStep) towards `to`, clamped to it, so the end compares equal.
+float ScaleAt(const LevelTiming& timing, uint32_t elapsed, float from, float to);
 
 class CTransition : public CTask, public CEventReceiver {
 public:

@@ -9,7 +9,7 @@ using EffectCommand = ExecTest;
 
 TEST_F(EffectCommand, ShowsTheNextSceneAtOnceWithoutCommittingIt) {
     Run("<BgSet bg.bmp>");
-    ASSERT_EQ(Run("<Effect Water,5,500>"), CScript::kEffect);
+    ASSERT_EQ(Run("<Effect Nothing,5,500>"), CScript::kEffect);
     EXPECT_EQ(Pixel(*Back(), 400, 300), 0xC86432u);
     EXPECT_EQ(State().currentLayers.layers[0].file[0], '\0');
     EXPECT_EQ(Pixel(*main.GetSceneSurface(0), 400, 300), 0u);
@@ -19,8 +19,7 @@ TEST_F(EffectCommand, ShowsTheNextSceneAtOnceWithoutCommittingIt) {
 }
 
 TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
-    const char* lines[] = {"<Effect Water,5,500>", "<Effect Rotate,WatchR,500>", "<Effect Shake,X,3>",
-                           "<Effect Blur,ON,1,2,3,500>", "<Effect Blur2,x,3,500>", "<Effect Other>",
+    const char* lines[] = {"<Effect Blur,ON,1,2,3,500>", "<Effect Blur2,x,3,500>", "<Effect Other>",
                            "<Date W>", "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
                            "<Snow ON>", "<Leaf ON,1,1>"};
     for (const char* line : lines) {
@@ -29,6 +28,34 @@ TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
         EXPECT_EQ(main.GetState(), CGameMain::kRunning) << line;
         EXPECT_EQ(app->IsEffectRunning(), 0u) << line;
     }
+}
+
+TEST_F(EffectCommand, ScreenEffectsRunOverTheNextSceneWhileTheGameMainWaits) {
+    Run("<BgSet bg.bmp>");
+    for (const char* line : {"<Effect Water,96,500>", "<Effect Rotate,WatchR,500>", "<Effect Shake,Y,1>"}) {
+        SCOPED_TRACE(line);
+        main.GetWaitLink()->SetStopped(0);
+        main.SetWindowsRedraw(0);
+        Run(line);
+        EXPECT_TRUE(main.GetWaitLink()->IsStopped());
+        EXPECT_EQ(main.GetState(), CGameMain::kStopped);
+        EXPECT_EQ(app->IsEffectRunning(), 1u);
+        for (int i = 0; i < 100 && app->IsEffectRunning(); ++i) {
+            nuv::headless::Advance(33);
+            app->GetTaskList()->Run(0);
+        }
+        EXPECT_EQ(app->IsEffectRunning(), 0u);
+        EXPECT_EQ(main.GetWaitLink()->IsResume(), 1);
+        EXPECT_EQ(State().currentLayers.layers[0].file[0], '\0') << "nothing is committed";
+    }
+}
+
+TEST_F(EffectCommand, ScreenEffectsDoNotStartInSkipModeOrWithEffectsOff) {
+    Run("<BgSet bg.bmp>");
+    Settings().effectsOff = 1;
+    Run("<Effect Shake,X,2>");
+    EXPECT_FALSE(main.GetWaitLink()->IsStopped());
+    EXPECT_EQ(Pixel(*Back(), 400, 300), 0xC86432u);
 }
 
 TEST_F(EffectCommand, PlayStartAndPlayEndStopSkipMode) {

@@ -21,6 +21,21 @@ using scenetest::Bmp;
 using scenetest::Pixel;
 
 constexpr uint32_t kOld = 0x102030, kNew = 0xC86432;
+constexpr uint32_t kUpper = 0x204060, kLower = 0x608020, kChr = 0xFF0000;
+
+// Upper and lower halves (or left and right ones) of two colours.
+std::string Halves(int w, int h, bool across) {
+    nuv::bmpwriter::Picture p;
+    p.width = w;
+    p.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = (across ? x < w / 2 : y < h / 2) ? kUpper : kLower;
+            p.bgr.insert(p.bgr.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+        }
+    const std::vector<uint8_t> file = nuv::bmpwriter::Encode(p, nuv::bmpwriter::Kind::Rgb24);
+    return std::string(file.begin(), file.end());
+}
 
 class GameMainTransition : public AppFixture {
 protected:
@@ -32,7 +47,7 @@ protected:
     // The story starts on a dark background, then UpDate changes to bg.bmp with `kind`.
     void Play(const std::string& kind, int32_t effectsOff = 0) {
         scripts = std::make_unique<ScriptArchive>(std::initializer_list<std::pair<std::string, std::string>>{
-            {"main.txt", "<BgSetColor 16,32,48>\r\n<UpDate>\r\n<BgSet bg.bmp>\r\n<UpDate " + kind +
+            {"main.txt", "<BgSetColor 16,32,48>\r\n<UpDate>\r\n<BgSet " + background + ">\r\n<UpDate " + kind +
                              ">\r\n<BgSetColor 1,1,1>\r\n<WinFrame ON>\r\n<KW>\r\n"}});
         Script()->SetScriptArchive(scripts->Get());
         Script()->GetGameData().AllocSaveBuffers();
@@ -67,13 +82,18 @@ protected:
     // Inside the message window's background.
     uint32_t InWindow() { return Pixel(*Back(), 400, 500); }
 
-    ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 0xC8, 0x64, 0x32)}}};
+    ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 0xC8, 0x64, 0x32)},
+                        {"tall.bmp", Halves(800, 1200, false)},
+                        {"wide.bmp", Halves(1600, 600, true)},
+                        {"chr.bmp", Bmp(100, 100, 255, 0, 0, 255)}}};
+    std::string background = "bg.bmp";
     std::unique_ptr<ScriptArchive> scripts;
 };
 
 TEST_F(GameMainTransition, EachBuiltKindWaitsAndEndsOnTheNewScene) {
     for (const char* kind : {"Cross,300", "Cross2,300", "Waip,x,300", "Waip,y,300", "Blind,x,300", "Circle,Inside,300",
-                             "Circle,Out,300"}) {
+                             "Circle,Out,300", "Zoom,256,1024,300", "ZoomR,0,1024,300", "Raster,300", "Whirl,300",
+                             "Water,300"}) {
         SCOPED_TRACE(kind);
         TearDown();
         SetUp();
@@ -114,8 +134,10 @@ TEST_F(GameMainTransition, InstantChangesAndKindsWithoutAnEffectDoNotWait) {
         const char* kind;
         int32_t effectsOff;
     };
-    for (const Row& r : {Row{"Cross,300", 1}, Row{"Normal", 0}, Row{"Zoom,1,2,300", 0}, Row{"Nothing,300", 0},
-                         Row{"Scroll,0,0,10,20,300", 0}}) {
+    // The refusals among them: equal ends, no distance.
+    for (const Row& r : {Row{"Cross,300", 1}, Row{"Normal", 0}, Row{"Zoom,2,2,300", 0}, Row{"ZoomR,5,5,300", 0},
+                         Row{"Nothing,300", 0}, Row{"Scroll,10,20,10,20,300", 0}, Row{"Scroll2,0,0,0,0,300,0,1,1,x.bmp", 0},
+                         Row{"Scroll,0,0,10,20,300", 1}}) {
         SCOPED_TRACE(r.kind);
         TearDown();
         SetUp();
@@ -126,11 +148,63 @@ TEST_F(GameMainTransition, InstantChangesAndKindsWithoutAnEffectDoNotWait) {
     }
 }
 
-TEST_F(GameMainTransition, AScrollWithoutItsEffectLandsOnItsEndOffset) {
-    Play("Scroll,0,0,10,20,300");
+TEST_F(GameMainTransition, AnInstantScrollLandsOnItsEndOffset) {
+    Play("Scroll,0,0,10,20,300", 1);
     for (int i = 0; i < 9; ++i) Frame();
     EXPECT_EQ(State().currentLayers.backgroundX, 10);
     EXPECT_EQ(State().currentLayers.backgroundY, 20);
+}
+
+TEST_F(GameMainTransition, AScrollTravelsUpTheTallBackgroundAndEndsOnItsEndPoint) {
+    background = "tall.bmp";
+    Play("Scroll,0,600,0,0,300");
+    ASSERT_TRUE(FramesUntilWaiting(9));
+    EXPECT_EQ(Main()->GetState(), CGameMain::kStopped);
+    EXPECT_EQ(State().currentLayers.backgroundY, 0) << "the end offset is committed at the start";
+    EXPECT_EQ(Main()->GetScrollCanvas()->GetHeight(), 1200);
+    EXPECT_EQ(Centre(), kLower) << "the window starts at (0, 600)";
+    bool between = false;
+    while (Main()->GetWaitLink()->IsStopped()) {
+        Frame();
+        // Row r of the window is row y + r of the picture: the seam shows while 0 < y < 600.
+        if (Main()->GetWaitLink()->IsStopped() && Pixel(*Back(), 400, 0) == kUpper &&
+            Pixel(*Back(), 400, 599) == kLower)
+            between = true;
+    }
+    EXPECT_TRUE(between) << "the window passed the seam";
+    EXPECT_EQ(Pixel(*Back(), 400, 100), kUpper);
+    EXPECT_EQ(Pixel(*Back(), 400, 599), kUpper);
+    EXPECT_EQ(Pixel(*Main()->GetWorkSurface(), 400, 599), kUpper) << "the game main redraws from the end";
+    EXPECT_EQ(State().currentLayers.backgroundX, 0);
+    EXPECT_EQ(State().currentLayers.backgroundY, 0);
+}
+
+TEST_F(GameMainTransition, AScroll2CarriesItsPictureOverTheWideBackground) {
+    background = "wide.bmp";
+    Play("Scroll2,0,0,800,0,300,0,240,80,chr.bmp");
+    ASSERT_TRUE(FramesUntilWaiting(9));
+    Frame();
+    EXPECT_EQ(Pixel(*Back(), 250, 90), kChr) << "held at (dx, dy) of the window";
+    while (Main()->GetWaitLink()->IsStopped()) Frame();
+    EXPECT_EQ(Pixel(*Back(), 250, 90), kChr);
+    EXPECT_EQ(Pixel(*Back(), 100, 200), kLower) << "the right half of the picture";
+    const LayerRecord& record = State().currentLayers.layers[1];
+    EXPECT_STREQ(record.file, "chr.bmp");
+    EXPECT_EQ(record.x, 1040);
+    EXPECT_EQ(record.y, 80);
+    EXPECT_NE(record.image, State().nextLayers.layers[1].image) << "a picture of its own";
+    EXPECT_EQ(Pixel(*Main()->GetSceneSurface(0), 250, 90), kChr) << "the committed scene shows it at the end";
+}
+
+TEST_F(GameMainTransition, AClickEndsAScrollOnItsEndPoint) {
+    background = "tall.bmp";
+    Play("Scroll,0,600,0,0,5000");
+    ASSERT_TRUE(FramesUntilWaiting(9));
+    Send(WM_LBUTTONUP);
+    Frame();
+    EXPECT_EQ(Main()->GetWaitLink()->IsStopped(), 0);
+    EXPECT_EQ(Pixel(*Back(), 400, 599), kUpper);
+    EXPECT_EQ(Pixel(*Main()->GetWorkSurface(), 400, 599), kUpper);
 }
 
 TEST_F(GameMainTransition, DeleteHidesTheWindowsWithAFadeAndAClickShowsThemAgain) {
@@ -214,7 +288,14 @@ TEST_F(GameMainTransition, ASceneReplaySetsItsVariablesAndRefusesSaveAndLoad) {
 }
 
 TEST_F(GameMainTransition, ADurationThatIsNoNumberEndsAtOnce) {
-    for (const char* kind : {"Cross,soon", "Cross2,-300", "Waip,x,", "Blind,y,-1", "Circle,Inside,long"}) {
+    struct Row {
+        const char* kind;
+        int frames;  // one frame per stage
+    };
+    for (const Row& r : {Row{"Cross,soon", 2}, Row{"Cross2,-300", 2}, Row{"Waip,x,", 2}, Row{"Blind,y,-1", 2},
+                         Row{"Circle,Inside,long", 2}, Row{"Zoom,0,1024,soon", 2}, Row{"ZoomR,0,1024,-9", 2},
+                         Row{"Whirl,x", 2}, Row{"Water,", 2}, Row{"Raster,-5", 3}}) {
+        const char* kind = r.kind;
         SCOPED_TRACE(kind);
         TearDown();
         SetUp();
@@ -225,7 +306,7 @@ TEST_F(GameMainTransition, ADurationThatIsNoNumberEndsAtOnce) {
             Frame();
             ++frames;
         }
-        EXPECT_LE(frames, 2);
+        EXPECT_LE(frames, r.frames);
     }
 }
 
