@@ -22,16 +22,17 @@ using namespace e2e;
 
 class DemoPlay : public ProgramRun {
 protected:
-    // A click every two seconds, longer than any transition or timed wait of the story, at a point
-    // on the first choice; before every second click a frame is captured. The clicks are twice as
-    // many as the story's pages, so that pages revealed glyph by glyph take two clicks each. The
-    // story's end closes the program.
+    // A click every two seconds, longer than the story's timed waits and its transitions but the
+    // two scrolls (which a click cuts short), at a point on the first choice; before every click a
+    // frame is captured, so that every page shows in one whether it takes one click or two. The
+    // clicks are twice as many as the story's pages, so that pages revealed glyph by glyph take
+    // two clicks each. The story's end closes the program.
     void SetUp() override {
         ProgramRun::SetUp();
         std::string input = "100 move 150 452\n";
         for (int i = 0; i < kClicks; ++i) {
             const int t = 2000 * (i + 1);
-            if (i % 2 == 0) input += std::to_string(t - 100) + " capture f" + std::to_string(i / 2) + ".bmp\n";
+            input += std::to_string(t - 100) + " capture f" + std::to_string(i) + ".bmp\n";
             input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
         }
         input += std::to_string(2000 * kClicks + 1000) + " close\n";
@@ -51,7 +52,7 @@ protected:
         return static_cast<unsigned char>(bmp[54 + (static_cast<size_t>(599 - y) * 800 + x) * 3 + k]);
     }
 
-    static constexpr int kClicks = 90;
+    static constexpr int kClicks = 110;
     int status = -99;
 };
 
@@ -59,7 +60,7 @@ TEST_F(DemoPlay, TheStoryRunsToItsEndAndClosesTheProgramWithoutAnyMessage) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(Boxes().empty()) << "no error and no quit question";
     EXPECT_FALSE(fs::exists(dir / "errorlog.txt"));
-    EXPECT_LT(Frames().size(), static_cast<size_t>(kClicks / 2)) << "the story ended before the last click";
+    EXPECT_LT(Frames().size(), static_cast<size_t>(kClicks)) << "the story ended before the last click";
 }
 
 TEST_F(DemoPlay, TheScenesComeInTheStorysOrderThroughTheSecondScript) {

@@ -3,6 +3,7 @@
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
 #include "tools/demobuild/SystemPictures.h"
+#include "tools/demobuild/WideBackgrounds.h"
 
 namespace demobuild {
 
@@ -17,6 +18,8 @@ std::vector<NamedPicture> DrawPictures() {
     out.push_back({"bg_workshop.bmp", Workshop().ToPicture(), Kind::Rgb24});
     out.push_back({"bg_hill.bmp", Hill(false).ToPicture(), Kind::Rgb24});
     out.push_back({"bg_hill_lit.bmp", Hill(true).ToPicture(), Kind::Rgb24});
+    out.push_back({"bg_slope.bmp", Slope().ToPicture(), Kind::Rgb24});
+    out.push_back({"bg_town_wide.bmp", TownWide().ToPicture(), Kind::Rgb24});
     out.push_back({"chr_ruka.bmp", Ruka().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"chr_mio.bmp", Mio().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"chr_hitomori.bmp", Lamplighter().ToPicture(), Kind::Rgb24Alpha});

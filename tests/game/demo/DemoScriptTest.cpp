@@ -25,6 +25,7 @@ constexpr const char* kScripts[] = {"main.txt", "lamp.txt"};
 struct Play {
     std::set<std::pair<std::string, int32_t>> visited;  // script name, token index
     std::vector<int32_t> codes;
+    std::set<std::string> kinds;  // "UpDate Zoom", "Effect Shake", ...
     std::vector<std::string> problems;
     int32_t route = -1, mood = -1, lamps = -1, cleared = -1;
     std::string lastScript;
@@ -93,6 +94,8 @@ protected:
                 problem("no label " + arg(0));
             if ((command == "BgSet" || command == "WinImage") && !Has(pict, arg(0).c_str())) problem("no picture " + arg(0));
             if (command == "ChrSet" && !Has(pict, arg(1).c_str())) problem("no picture " + arg(1));
+            if (command == "UpDate" || command == "Effect") play.kinds.insert(command + " " + arg(0));
+            if (command == "UpDate" && arg(0) == "Scroll2" && !Has(pict, arg(9).c_str())) problem("no picture " + arg(9));
             if (command == "SndPlay" && arg(1) != "BUF") {
                 const std::string ch = arg(0);
                 const CArchive& archive = ch.rfind("bgm", 0) == 0 ? bgm : ch.rfind("se", 0) == 0 ? se : voice;
@@ -163,6 +166,20 @@ TEST_F(DemoScriptTest, TheTablesLoadAndAgreeWithThePictures) {
     EXPECT_TRUE(nuv::headless::MessageBoxes().empty());
 }
 
+// The scrolls travel over pictures larger than the screen, as far as the script takes them.
+TEST_F(DemoScriptTest, TheScrollBackgroundsAreLargerThanTheScreen) {
+    struct Row {
+        const char* picture;
+        int width, height;
+    } rows[] = {{"bg_slope.bmp", 800, 1200}, {"bg_town_wide.bmp", 1600, 600}};
+    for (const Row& r : rows) {
+        CDIB dib;
+        ASSERT_EQ(dib.Read(r.picture, &pict), CDIB::kRead) << r.picture;
+        EXPECT_EQ(dib.GetWidth(), r.width) << r.picture;
+        EXPECT_EQ(dib.GetHeight(), r.height) << r.picture;
+    }
+}
+
 // The cells the game main task and the choice tester cut from the system pictures hold something.
 TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
     struct Cell {
@@ -209,6 +226,11 @@ TEST_F(DemoScriptTest, MainRunsToTheEndWithoutAnErrorLine) {
         EXPECT_EQ(play->callDepth, 0);
         EXPECT_EQ(play->cleared, 1);
     }
+    // Each path shows the moving and distorting kinds.
+    for (const Play* play : {&alley, &avenue})
+        for (const char* kind : {"UpDate Zoom", "UpDate ZoomR", "UpDate Raster", "UpDate Whirl", "UpDate Water",
+                                 "UpDate Scroll", "UpDate Scroll2", "Effect Water", "Effect Rotate", "Effect Shake"})
+            EXPECT_TRUE(play->kinds.count(kind)) << kind;
     // The choice set its variable, and the branches after it differ.
     EXPECT_EQ(alley.route, 1);
     EXPECT_EQ(avenue.route, 2);
