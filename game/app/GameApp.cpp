@@ -26,11 +26,15 @@
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/InstantChangeEffect.h"
+#include "screens/effects/LeafEffect.h"
+#include "screens/effects/RainEffect.h"
 #include "screens/effects/RasterEffect.h"
 #include "screens/effects/RotateEffect.h"
 #include "screens/effects/Scroll2Effect.h"
 #include "screens/effects/ScrollEffect.h"
 #include "screens/effects/ShakeEffect.h"
+#include "screens/effects/SnowEffect.h"
 #include "screens/effects/WaipEffect.h"
 #include "screens/effects/WaterEffect.h"
 #include "screens/effects/WhirlEffect.h"
@@ -94,6 +98,10 @@ CGameApp::CGameApp() {
     m_rasterEffect = new CRasterEffect;
     m_waterEffect = new CWaterEffect;
     m_whirlEffect = new CWhirlEffect;
+    m_rainEffect = new CRainEffect;
+    m_snowEffect = new CSnowEffect;
+    m_leafEffect = new CLeafEffect;
+    m_instantChange = new CInstantChangeEffect;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
     m_gameMain->SetSources(m_script, m_pictArchive);
@@ -135,6 +143,10 @@ CGameApp::~CGameApp() {
     delete m_rasterEffect;
     delete m_waterEffect;
     delete m_whirlEffect;
+    delete m_rainEffect;
+    delete m_snowEffect;
+    delete m_leafEffect;
+    delete m_instantChange;
     delete m_scriptArchive;
     delete m_pictArchive;
     delete m_bgmArchive;
@@ -300,6 +312,7 @@ int CGameApp::Run() {
     GetSize(&m_screenWidth, &m_screenHeight);
     m_script->SetBasePath(1);
     if (!OpenArchives()) return 0;
+    if (!m_instantChange->LoadTable(m_scriptArchive)) return 0;
     m_effectRunning = 0;
     m_script->GetGameData().AllocSaveBuffers();
 
@@ -352,6 +365,16 @@ void CGameApp::QuitPoll() {
     } else if (m_confirm->GetAnswer() == CConfirmDialog::kNo) {
         m_quitPending = 0;
     }
+}
+
+uint32_t CGameApp::IsWeatherRunning() const {
+    return m_rainEffect->IsRunning() || m_snowEffect->IsRunning() || m_leafEffect->IsRunning() ? 1 : 0;
+}
+
+void CGameApp::SetWeatherDrawing(uint32_t on) {
+    m_rainEffect->SetDrawing(on);
+    m_snowEffect->SetDrawing(on);
+    m_leafEffect->SetDrawing(on);
 }
 
 uint32_t CGameApp::ConfirmQuit() {

@@ -26,6 +26,10 @@ class CShakeEffect;
 class CRasterEffect;
 class CWaterEffect;
 class CWhirlEffect;
+class CInstantChangeEffect;
+class CLeafEffect;
+class CRainEffect;
+class CSnowEffect;
 class CDirectDrawSurface;
 class CGameMain;
 class CFontDraw;
@@ -110,6 +114,14 @@ public:
     CRasterEffect* GetRasterEffect() { return m_rasterEffect; }
     CWaterEffect* GetWaterEffect() { return m_waterEffect; }
     CWhirlEffect* GetWhirlEffect() { return m_whirlEffect; }
+    CInstantChangeEffect* GetInstantChangeEffect() { return m_instantChange; }
+    CRainEffect* GetRainEffect() { return m_rainEffect; }
+    CSnowEffect* GetSnowEffect() { return m_snowEffect; }
+    CLeafEffect* GetLeafEffect() { return m_leafEffect; }
+    // 1 while rain, snow or leaves run.
+    uint32_t IsWeatherRunning() const;
+    // The drawing of all three weathers off (0) and on again (1), for the backlog.
+    void SetWeatherDrawing(uint32_t on);
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
@@ -159,6 +171,10 @@ private:
     CRasterEffect* m_rasterEffect = nullptr;
     CWaterEffect* m_waterEffect = nullptr;
     CWhirlEffect* m_whirlEffect = nullptr;
+    CRainEffect* m_rainEffect = nullptr;
+    CSnowEffect* m_snowEffect = nullptr;
+    CLeafEffect* m_leafEffect = nullptr;
+    CInstantChangeEffect* m_instantChange = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
 

@@ -9,6 +9,7 @@
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/InstantChangeEffect.h"
 #include "screens/effects/RasterEffect.h"
 #include "screens/effects/WaipEffect.h"
 #include "screens/effects/WaterEffect.h"
@@ -85,9 +86,15 @@ bool CGameMain::StartSceneTransition(const char* kind) {
         effect = water;
     } else if (Is(kind, "Scroll") || Is(kind, "Scroll2")) {
         return StartScroll(Is(kind, "Scroll2"));
+    } else if (Is(kind, "InstantChange")) {
+        // The frames come from the table read at start-up; the last one is committed here.
+        CInstantChangeEffect* instant = app->GetInstantChangeEffect();
+        instant->SetSources(this, m_pictArchive);
+        started = instant->Start(target, word, command::Value(m_script, 3));
+        effect = instant;
     }
-    // The mask and pattern kinds, NoiseC and InstantChange start here once their effects exist;
-    // until then they start nothing, like an unknown kind.
+    // The mask and pattern kinds and NoiseC start here once their effects exist; until then they
+    // start nothing, like an unknown kind.
     if (!effect || !started) return false;
     WaitFor(effect, kStopped);
     return true;
