@@ -19,6 +19,9 @@
 #include "tests/game/scene/ScenePictures.h"
 #include "tests/game/support/AppFixture.h"
 #include "tests/game/support/ScriptArchive.h"
+#include "tests/sound/SoundData.h"
+#include "sound/buffer/SoundBuffer.h"
+#include "sound/manager/SoundManager.h"
 
 namespace {
 
@@ -114,12 +117,15 @@ TEST_F(SaveThumbnail, ACheckerboardAveragesThroughTheStretch) {
 class SaveFileTest : public AppFixture {
 protected:
     void SetUp() override {
+        setenv("NUV_AUDIO", "null", 1);
         AppFixture::SetUp();
         dir = fs::temp_directory_path() / ("nuvsave" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "File1.sav").string();
         ASSERT_EQ(Back()->Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
+        ASSERT_EQ(app->GetSoundManager()->Init(nullptr), 0);
+        for (int c = 0; c < CScript::kSoundChannels; ++c) Script()->GetSoundChannel(c)->SetArchive(sounds.Get());
         Script()->SetScriptArchive(scripts.Get());
         Script()->GetGameData().AllocSaveBuffers();
         Define("score", 5);
@@ -162,9 +168,14 @@ protected:
     }
 
     ScriptArchive scripts{{{"main.txt", "<Mov score,9>\r\n<JumpR start,sub.txt>\r\nback home<KW>\r\n"},
-                           {"sub.txt", "[start]\r\n<BgSet bg.bmp>\r\n<ChrSet 1,chr.bmp,100,50>\r\n<UpDate>\r\n"
+                           {"sub.txt", "[start]\r\n<SndPlay bgm01,bgm.wav,loop>\r\n<SndLoad se01,se.wav>\r\n<BgSet bg.bmp>\r\n<ChrSet 1,chr.bmp,100,50>\r\n<UpDate>\r\n"
                                        "first page<KW>\r\nsecond page<KW>\r\n<Return>\r\n"},
                            {"other.txt", "elsewhere<KW>\r\n"}}};
+    static std::string Wave() {
+        const std::vector<uint8_t> bytes = sounddata::PcmWave(std::vector<int16_t>(22050, 1000), 1, 22050);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    ScriptArchive sounds{{{"bgm.wav", Wave()}, {"se.wav", Wave()}}};
     ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 200, 100, 50)}, {"chr.bmp", Bmp(100, 100, 255, 0, 0, 255)}}};
     fs::path dir;
     std::string path;
@@ -195,6 +206,7 @@ TEST_F(SaveFileTest, ALoadContinuesWhereTheSaveWas) {
     Save();
     const int32_t line = State().lineIndex;
     const ScriptState saved = State();
+    Script()->GetSoundChannel(0)->Stop();
     // Play on past the return, change the variables, then load.
     app->GetWindow()->GetReceiverList()->Dispatch(nullptr, WM_LBUTTONUP, 0, 0);
     for (int i = 0; i < 30; ++i) Frame();
@@ -210,6 +222,15 @@ TEST_F(SaveFileTest, ALoadContinuesWhereTheSaveWas) {
     EXPECT_EQ(std::memcmp(&State().currentLayers, &saved.currentLayers, sizeof saved.currentLayers), 0);
     EXPECT_EQ(Value("score"), 9);
     EXPECT_EQ(Value("G_seen"), 77);  // system-wide: never from a file
+    // The looping music plays again; the loaded effect is loaded and silent.
+    EXPECT_STREQ(Script()->GetSoundChannel(0)->GetFileName(), "bgm.wav");
+    EXPECT_EQ(Script()->GetSoundChannel(0)->GetSoundBuffer()->IsPlaying(), 1u);
+    EXPECT_EQ(Script()->GetSoundChannel(2)->GetSoundBuffer()->IsPlaying(), 0u);
+    EXPECT_STREQ(Script()->GetSoundChannel(2)->GetFileName(), "se.wav");
+    // The layers' pictures are back in their slots.
+    const LayerRecord& chr = State().currentLayers.layers[2];
+    ASSERT_NE(Main()->GetImagePool().GetSurface(chr.image), nullptr);
+    EXPECT_EQ(Main()->GetImagePool().GetSurface(chr.image)->GetWidth(), 100);
     // The script runs on from the saved line: the next page comes from sub.txt.
     app->GetWindow()->GetReceiverList()->Dispatch(nullptr, WM_LBUTTONUP, 0, 0);
     ASSERT_TRUE(FramesUntilPage() || Main()->IsPageWaiting());
