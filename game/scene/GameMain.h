@@ -84,12 +84,16 @@ public:
     // pictures, surfaces, the pool slot by slot, parts and tints, windows, both scenes, the
     // choice page, the weather, the sounds, the name chip; the backlog starts empty. 1.
     int32_t RestoreDisplay();
+    // Rain, snow and leaves stopped, and those whose records are on started again with 120
+    // particles and their records' interval, camera and wind.
+    void RestoreWeather(const ScriptState& state);
     // Runs script lines until one makes the task wait or show something.
     void StepScript();
     uint32_t Draw();
     uint32_t Update();
     LRESULT EventProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The display side of the command the script has just parsed; 1.
+    // The display side of the command the script has just parsed; 1, or 0 when an InstantChange
+    // cannot start.
     int32_t ExecCommand(ScriptState& state);
 
     void QueueSystemCommand(int32_t n);
@@ -147,6 +151,14 @@ public:
     int32_t MakeColorLayer(LayerRecord& record, int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b,
                            uint8_t alpha);
     int32_t ReleaseLayerImage(LayerRecord& record);
+    // UpDate's commit: the next state composed into scene surface 0 and the current one into 1,
+    // the pool references moved from the current to the next state, the next copied over it.
+    void CommitScene(ScriptState& state);
+    // The next background := `file` at rate 100, the order sorted, the scene committed (the
+    // last frame of an InstantChange).
+    void CommitBackground(const char* file);
+    // The picture-seen flag of a Pict.arc entry; nothing for another name.
+    void MarkPictureSeen(const char* file);
 
     // What the message-window drawer asks each frame.
     int32_t GetTaskState() const override { return m_taskState; }
@@ -205,7 +217,8 @@ private:
     bool WindowRecordDrawn(int32_t k) const;
     void KeyUp(WPARAM key);
     void ExecLayer(ScriptState& state, const char* name);
-    void ExecUpDate(ScriptState& state);
+    // 0 when an InstantChange cannot start, else 1.
+    int32_t ExecUpDate(ScriptState& state);
     // UpDate's effect of `kind` on the back surface; true when this task now waits for it.
     bool StartSceneTransition(const char* kind);
     // The 100 ms cross-fade between the scene with and without the message windows.
@@ -216,7 +229,6 @@ private:
     void LeaveStory();
     void ExecSound(const char* name);
     void DuckBgmForVoice();
-    void MarkPictureSeen(const char* file);
     bool RequestRefused() const;
     // Each returns false for a name it does not handle.
     bool ExecLayerTint(ScriptState& state, const char* name);
@@ -229,10 +241,9 @@ private:
     void ReloadLayer(LayerState& next, int32_t k);
     // Record k's parts picture drawn into its own picture and the picture tinted, in place.
     void DrawPartsAndTint(const LayerState& next, int32_t k);
-    // The rain, snow and leaves of the state started again (120 particles each).
-    void RestartWeather(const ScriptState& state);
     void RestoreSounds(const ScriptState& state);
     CAlphaPlane* WeatherMaskPlane();
+    void StopWeather();
     void LoadPartsPictures();
     bool ButtonBarShown();
     // The pointer in client coordinates of the main window.

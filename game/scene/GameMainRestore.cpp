@@ -74,7 +74,7 @@ int32_t CGameMain::RestoreDisplay() {
         if (picture.LoadFromBmp(FieldText(state.weatherMask).c_str(), m_pictArchive) == 0)
             mask->Blt(0, 0, kSceneWidth, kSceneHeight, picture, 0, 0, 0);
     }
-    RestartWeather(state);
+    RestoreWeather(state);
     RestoreSounds(state);
     DrawNameChip(state.messages[0].speakerName);
     ApplySoundSettingsAll();
@@ -85,10 +85,6 @@ int32_t CGameMain::RestoreDisplay() {
     if (m_script) m_script->SetSkipMode(0);
     m_windowsRedraw = 1;
     return 1;
-}
-
-void CGameMain::RestartWeather(const ScriptState&) {
-    // The weather effects are started here from the three records once they exist.
 }
 
 void CGameMain::RestoreSounds(const ScriptState& state) {

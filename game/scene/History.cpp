@@ -10,6 +10,9 @@
 #include "game/scene/MesWinDraw.h"
 #include "game/script/Script.h"
 #include "platform/Window.h"
+#include "screens/effects/LeafEffect.h"
+#include "screens/effects/RainEffect.h"
+#include "screens/effects/SnowEffect.h"
 #include "sound/buffer/SoundBuffer.h"
 
 namespace {
@@ -41,8 +44,12 @@ void CHistory::Clear() {
     m_ringCount = 0;
 }
 
-void CHistory::SetWeatherDrawing(bool) {
-    // The weather effects' drawing is switched here once they exist.
+void CHistory::SetWeatherDrawing(bool on) {
+    if (!g_pApp) return;
+    CWeatherEffect* const effects[] = {GameApp()->GetRainEffect(), GameApp()->GetSnowEffect(),
+                                       GameApp()->GetLeafEffect()};
+    for (CWeatherEffect* effect : effects)
+        if (effect) effect->SetDrawing(on ? 1 : 0);
 }
 
 int32_t CHistory::Open(CTask* callerTask, CEventReceiver* callerReceiver) {
