@@ -129,6 +129,21 @@ TEST_F(GameMainTransition, AClickInTheFirstFrameGivesTheFinalPicture) {
     EXPECT_EQ(Main()->GetWaitLink()->IsStopped(), 0);
 }
 
+TEST_F(GameMainTransition, AFirstFrameClickOnAMovingOrDistortingKindGivesTheNewScene) {
+    for (const char* kind : {"Zoom,256,1024,5000", "ZoomR,0,1024,5000", "Raster,5000", "Whirl,5000", "Water,5000"}) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        Play(kind);
+        ASSERT_TRUE(FramesUntilWaiting(9));
+        Send(WM_LBUTTONUP);
+        Frame();
+        EXPECT_EQ(Main()->GetWaitLink()->IsStopped(), 0);
+        Frame();
+        EXPECT_EQ(Centre(), kNew);
+    }
+}
+
 TEST_F(GameMainTransition, InstantChangesAndKindsWithoutAnEffectDoNotWait) {
     struct Row {
         const char* kind;
