@@ -314,6 +314,8 @@ void CGameMain::RunSystemCommand() {
     case 10:
         settings.autoMode = settings.autoMode ? 0 : 1;
         if (!settings.autoMode) m_autoTimer.Clear();
+        // The page is rendered whole again, so a reveal in progress completes at once.
+        RefreshWindows();
         m_windowsRedraw = 1;
         break;
     case 11:
