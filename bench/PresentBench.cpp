@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <time.h>
 #include <vector>
 
 #include "platform/DDraw.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
+#include "bench/SideBySide.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ HWND BenchWindow() {
     AdjustWindowRectEx(&r, 0x00CA0000, FALSE, 0);
     MoveWindow(h, 0, 0, r.right - r.left, r.bottom - r.top, FALSE);
     return h;
-}
-
-// <chrono> holds a literal that the CP932 execution character set cannot encode.
-double Now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void Present(benchmark::State& state, int bits) {
@@ -69,25 +62,14 @@ void Present(benchmark::State& state, int bits) {
     ClientToScreen(hwnd, &o);
     RECT from{0, 0, 800, 600}, to{o.x, o.y, o.x + 800, o.y + 600};
     std::vector<uint8_t> a(800 * 600 * 4, 1), b(800 * 600 * 4);
-    double present = 0, copy = 0;
-    for (auto _ : state) {
-        if (!ok) break;
-        const auto t0 = Now();
-        if (primary->Blt(&to, back, &from, DDBLT_WAIT, nullptr) != DD_OK) {
-            ok = false;
-            break;
-        }
-        benchmark::ClobberMemory();
-        const auto t1 = Now();
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::ClobberMemory();
-        const auto t2 = Now();
-        present += (t1 - t0);
-        copy += (t2 - t1);
-        state.SetIterationTime((t1 - t0));
-    }
+    if (!ok) return state.SkipWithError("no surfaces");
+    bench::SideBySide(
+        state, "memcpy",
+        [&] {
+            if (primary->Blt(&to, back, &from, DDBLT_WAIT, nullptr) != DD_OK) ok = false;
+        },
+        [&] { std::memcpy(b.data(), a.data(), a.size()); });
     if (!ok) state.SkipWithError("the present failed");
-    else if (copy > 0) state.counters["x_memcpy"] = present / copy;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 800 * 600 * 4);
     if (back) back->Release();
     if (clipper) clipper->Release();
