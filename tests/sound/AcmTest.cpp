@@ -180,16 +180,10 @@ TEST(AcmTest, OpenConvertsAWholeMp3File) {
     EXPECT_EQ(acm.GetDestFormat()->nChannels, 1);
     EXPECT_EQ(acm.GetDestFormat()->wBitsPerSample, 16);
     std::vector<uint8_t> pcm(acm.GetDestSize());
-    ASSERT_EQ(acm.ConvertAll(pcm.data()), 0u);
+    ASSERT_EQ(acm.ConvertAll(pcm), 0u);
     // The first frame is skipped with its header; the rest comes out.
     EXPECT_GT(acm.GetConvertedSize(), 22050u * 2 * 8 / 10);
     EXPECT_LE(acm.GetConvertedSize(), acm.GetDestSize());
-}
-
-std::vector<uint8_t> Joined(const std::vector<std::vector<uint8_t>>& frames) {
-    std::vector<uint8_t> out;
-    for (const auto& f : frames) out.insert(out.end(), f.begin(), f.end());
-    return out;
 }
 
 std::vector<int16_t> Samples(const std::vector<uint8_t>& pcm, uint32_t bytes) {
@@ -214,11 +208,11 @@ TEST(AcmTest, AnMp3GivesEveryFrameAfterTheFirstAsLibavcodecDecodesThem) {
         SCOPED_TRACE(c.name);
         auto withStray = frames;
         if (c.before) withStray[c.before].insert(withStray[c.before].begin(), {0x00, 0x12, 0xFF, 0x00, 0x55});
-        const auto file = Joined(withStray);
+        const auto file = sounddata::Joined(withStray);
         CAcm acm;
         ASSERT_EQ(acm.Open(file.data(), static_cast<uint32_t>(file.size())), 0u);
         std::vector<uint8_t> pcm(acm.GetDestSize());
-        ASSERT_EQ(acm.ConvertAll(pcm.data()), 0u);
+        ASSERT_EQ(acm.ConvertAll(pcm), 0u);
         ASSERT_EQ(acm.GetConvertedSize(), expected.size() * 2);
         EXPECT_EQ(Samples(pcm, acm.GetConvertedSize()), expected);
     }
