@@ -11,6 +11,7 @@
 #include "game/app/GameApp.h"
 #include "platform/DDraw.h"
 #include "platform/Headless.h"
+#include "tests/game/support/AppFixture.h"
 #include "tests/support/Headless.h"
 
 namespace {
@@ -36,6 +37,7 @@ protected:
         if (app) app->GetWindow()->Destroy();
         g_pApp = nullptr;
         app.reset();
+        ReturnDisplayToGdi();
         unsetenv("NUV_REGISTRY");
     }
     std::unique_ptr<CGameApp> app;
