@@ -50,7 +50,7 @@ enum class ControlKind : uint8_t {
     Radio,     // automatic radio button; consecutive radios form one group; BS_PUSHLIKE
     GroupBox,
     Text,      // static text
-    Frame,     // a static area the dialog paints itself (pictures, samples, swatches)
+    Frame,     // an area the dialog paints itself (pictures, samples, swatches); starts 0xF0F0F0
     Edit,      // ES_MULTILINE for several lines
     ListView,  // report view
     ListBox,

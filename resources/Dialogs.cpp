@@ -122,10 +122,10 @@ const ControlResource kCommandList[] = {
 // Pages stand inside the tab control, below its row of tabs.
 extern const DialogResource kDialogs[] = {
     {109, "オプション設定", kFont, 9, 0, 0, 268, 252, false, CONTROLS(kOptions)},
-    {110, nullptr, kFont, 9, 0, 16, 264, 196, true, CONTROLS(kFontPage)},
-    {111, nullptr, kFont, 9, 0, 16, 264, 196, true, CONTROLS(kMessagePage)},
-    {112, nullptr, kFont, 9, 0, 16, 264, 196, true, CONTROLS(kSoundPage)},
-    {113, nullptr, kFont, 9, 0, 16, 264, 196, true, CONTROLS(kWindowPage)},
+    {110, nullptr, kFont, 9, 0, 22, 264, 196, true, CONTROLS(kFontPage)},
+    {111, nullptr, kFont, 9, 0, 22, 264, 196, true, CONTROLS(kMessagePage)},
+    {112, nullptr, kFont, 9, 0, 22, 264, 196, true, CONTROLS(kSoundPage)},
+    {113, nullptr, kFont, 9, 0, 22, 264, 196, true, CONTROLS(kWindowPage)},
     {114, "セーブ/ロード", kFont, 9, 0, 0, 380, 236, false, CONTROLS(kSaveLoad)},
     {119, "ｺﾏﾝﾄﾞ一覧", kFont, 8, 0, 0, 186, 149, false, CONTROLS(kCommandList)},
 };

@@ -8,6 +8,7 @@
 #include "game/scene/GameMain.h"
 #include "game/scene/LayerOrder.h"
 #include "game/script/Script.h"
+#include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
 #include "sound/buffer/SoundBuffer.h"
 
@@ -20,6 +21,11 @@ uint32_t AutoDelayMs(int32_t delay) { return (static_cast<uint32_t>(delay) + 1) 
 constexpr uint32_t kVoiceStream = 2;  // voices play as streams, as the script plays them
 
 }  // namespace
+
+void CGameMain::EndVoiceWait() {
+    for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c)
+        if (CSoundBuffer* b = m_script->GetSoundStream(c); b && b->IsPlaying()) m_script->GetSoundChannel(c)->Stop();
+}
 
 bool CGameMain::VoicePlaying() {
     for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c)
@@ -329,8 +335,18 @@ void CGameMain::RunSystemCommand() {
     case 12:
         FadeWindows(false);
         break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        if (g_pApp) GameApp()->GetConfigDialog()->DoModal(n);
+        m_revealMode = 0;
+        break;
+    case 7:
+        if (g_pApp) GameApp()->GetConfigDialog()->DoModal(1);
+        break;
     default:
-        // The option, backlog, route, save and load screens open here once they exist.
+        // The backlog, route, save and load screens open here once they exist.
         break;
     }
 }

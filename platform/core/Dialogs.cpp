@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/Dialog.h"
+#include "platform/Display.h"
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/DialogData.h"
@@ -24,6 +25,7 @@ void ResetControls();
 namespace {
 
 constexpr const char* kDialogClass = "#32770";
+constexpr uint32_t kFaceColour = 0xF0F0F0;
 
 struct Dialogs {
     std::map<HWND, DialogData> dialogs;
@@ -140,6 +142,10 @@ HWND Build(HINSTANCE instance, const DialogResource& r, HWND parent, DLGPROC pro
         cd->id = c.id;
         cd->kind = c.kind;
         cd->enabled = !(c.style & WS_DISABLED);
+        // An area the dialog paints starts in the dialog's face colour, as a static control does.
+        WindowImage image{};
+        if (c.kind == ControlKind::Frame && LockWindowImage(ch, &image))
+            for (int i = 0; i < image.height * image.stride; ++i) image.pixels[i] = kFaceColour;
     }
     return hwnd;
 }
