@@ -31,6 +31,10 @@
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/InstantChangeEffect.h"
+#include "screens/effects/LeafEffect.h"
+#include "screens/effects/RainEffect.h"
+#include "screens/effects/SnowEffect.h"
 #include "screens/effects/WaipEffect.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
@@ -81,6 +85,10 @@ CGameApp::CGameApp() {
     m_crossEffect1 = new CCrossEffect;
     m_crossEffect2 = new CCrossEffect;
     m_cross2Effect = new CCross2Effect;
+    m_rainEffect = new CRainEffect;
+    m_snowEffect = new CSnowEffect;
+    m_leafEffect = new CLeafEffect;
+    m_instantChange = new CInstantChangeEffect;
     m_configDialog = new CConfigDialog;
     m_scriptViewer = new CScriptViewer;
     m_taskView = new CTaskViewWindow;
@@ -120,6 +128,10 @@ CGameApp::~CGameApp() {
     delete m_crossEffect2;
     delete m_crossEffect1;
     delete m_cross2Effect;
+    delete m_rainEffect;
+    delete m_snowEffect;
+    delete m_leafEffect;
+    delete m_instantChange;
     delete m_configDialog;
     delete m_scriptViewer;
     delete m_taskView;
@@ -290,6 +302,7 @@ int CGameApp::Run() {
     GetSize(&m_screenWidth, &m_screenHeight);
     m_script->SetBasePath(1);
     if (!OpenArchives()) return 0;
+    if (!m_instantChange->LoadTable(m_scriptArchive)) return 0;
     m_effectRunning = 0;
     m_script->GetGameData().AllocSaveBuffers();
 
@@ -344,6 +357,16 @@ void CGameApp::QuitPoll() {
     } else if (m_confirm->GetAnswer() == CConfirmDialog::kNo) {
         m_quitPending = 0;
     }
+}
+
+uint32_t CGameApp::IsWeatherRunning() const {
+    return m_rainEffect->IsRunning() || m_snowEffect->IsRunning() || m_leafEffect->IsRunning() ? 1 : 0;
+}
+
+void CGameApp::SetWeatherDrawing(uint32_t on) {
+    m_rainEffect->SetDrawing(on);
+    m_snowEffect->SetDrawing(on);
+    m_leafEffect->SetDrawing(on);
 }
 
 uint32_t CGameApp::ConfirmQuit() {

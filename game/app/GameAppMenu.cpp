@@ -78,6 +78,7 @@ void CGameApp::ToggleSetting(int32_t& word, UINT item, bool sound) {
     word = word ? 0 : 1;
     SetMenuCheck(item, static_cast<uint32_t>(word));
     if (sound) m_gameMain->ApplySoundSettingsAll();
+    m_gameMain->GetHistory().Refresh();
 }
 
 void CGameApp::MenuCommand(UINT id) {
@@ -121,6 +122,7 @@ void CGameApp::MenuCommand(UINT id) {
         SetMenuCheck(kMuteSe, static_cast<uint32_t>(settings.seMute));
         SetMenuCheck(kMuteVoice, static_cast<uint32_t>(settings.voiceMute));
         m_gameMain->ApplySoundSettingsAll();
+        if (mute) m_gameMain->GetHistory().StopVoice();
         break;
     }
     case kMuteBgm:
@@ -131,6 +133,7 @@ void CGameApp::MenuCommand(UINT id) {
         break;
     case kMuteVoice:
         ToggleSetting(settings.voiceMute, kMuteVoice, true);
+        if (settings.voiceMute) m_gameMain->GetHistory().StopVoice();
         break;
     case kEffectsOff:
         ToggleSetting(settings.effectsOff, kEffectsOff, false);

@@ -11,6 +11,7 @@
 #include "engine/task/WaitLink.h"
 #include "engine/window/EventReceiver.h"
 #include "game/scene/CursorGlide.h"
+#include "game/scene/History.h"
 #include "game/scene/ImagePool.h"
 #include "game/scene/LayerState.h"
 #include "game/scene/MesWinDraw.h"
@@ -20,6 +21,7 @@
 
 class CArchive;
 class CScript;
+class CSoundChannel;
 class CTransition;
 struct ScriptState;
 
@@ -70,10 +72,7 @@ public:
     CGameMain(CScript* script, CArchive* pictArchive);
     ~CGameMain() override;
     // The application makes this task before the script and the archives exist.
-    void SetSources(CScript* script, CArchive* pictArchive) {
-        m_script = script;
-        m_pictArchive = pictArchive;
-    }
+    void SetSources(CScript* script, CArchive* pictArchive);
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
@@ -81,14 +80,20 @@ public:
     void Stop();
     void StartScript(const char* file);
     void ResetState();
-    // The pool's pictures from the state's table, the surfaces and the draw orders.
-    void RestoreDisplay();
+    // Everything the screen and the speakers need, rebuilt from the state's records: fixed
+    // pictures, surfaces, the pool slot by slot, parts and tints, windows, both scenes, the
+    // choice page, the weather, the sounds, the name chip; the backlog starts empty. 1.
+    int32_t RestoreDisplay();
+    // Rain, snow and leaves stopped, and those whose records are on started again with 120
+    // particles and their records' interval, camera and wind.
+    void RestoreWeather(const ScriptState& state);
     // Runs script lines until one makes the task wait or show something.
     void StepScript();
     uint32_t Draw();
     uint32_t Update();
     LRESULT EventProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The display side of the command the script has just parsed; 1.
+    // The display side of the command the script has just parsed; 1, or 0 when an InstantChange
+    // cannot start.
     int32_t ExecCommand(ScriptState& state);
 
     void QueueSystemCommand(int32_t n);
@@ -130,6 +135,8 @@ public:
     const CAlphaPlane* GetWeatherMask() { return WeatherMaskPlane(); }
 
     CImagePool& GetImagePool() { return m_imagePool; }
+    // The backlog, whose ring the script fills.
+    CHistory& GetHistory() { return m_history; }
     // 0 the current scene, 1 the next scene; null otherwise.
     CDirectDrawSurface* GetSceneSurface(int32_t n);
     int32_t GetWindowsRedraw() const { return m_windowsRedraw; }
@@ -147,6 +154,14 @@ public:
     int32_t MakeColorLayer(LayerRecord& record, int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b,
                            uint8_t alpha);
     int32_t ReleaseLayerImage(LayerRecord& record);
+    // UpDate's commit: the next state composed into scene surface 0 and the current one into 1,
+    // the pool references moved from the current to the next state, the next copied over it.
+    void CommitScene(ScriptState& state);
+    // The next background := `file` at rate 100, the order sorted, the scene committed (the
+    // last frame of an InstantChange).
+    void CommitBackground(const char* file);
+    // The picture-seen flag of a Pict.arc entry; nothing for another name.
+    void MarkPictureSeen(const char* file);
 
     // What the message-window drawer asks each frame.
     int32_t GetTaskState() const override { return m_taskState; }
@@ -205,7 +220,8 @@ private:
     bool WindowRecordDrawn(int32_t k) const;
     void KeyUp(WPARAM key);
     void ExecLayer(ScriptState& state, const char* name);
-    void ExecUpDate(ScriptState& state);
+    // 0 when an InstantChange cannot start, else 1.
+    int32_t ExecUpDate(ScriptState& state);
     // UpDate's effect of `kind` on the back surface; true when this task now waits for it.
     bool StartSceneTransition(const char* kind);
     // The 100 ms cross-fade between the scene with and without the message windows.
@@ -216,7 +232,6 @@ private:
     void LeaveStory();
     void ExecSound(const char* name);
     void DuckBgmForVoice();
-    void MarkPictureSeen(const char* file);
     bool RequestRefused() const;
     // Each returns false for a name it does not handle.
     bool ExecLayerTint(ScriptState& state, const char* name);
@@ -227,7 +242,11 @@ private:
     bool ExecDateCommand(const char* name);
     // Record k of the next state loaded again by its own name, its parts drawn in and tinted.
     void ReloadLayer(LayerState& next, int32_t k);
+    // Record k's parts picture drawn into its own picture and the picture tinted, in place.
+    void DrawPartsAndTint(const LayerState& next, int32_t k);
+    void RestoreSounds(const ScriptState& state);
     CAlphaPlane* WeatherMaskPlane();
+    void StopWeather();
     void LoadPartsPictures();
     bool ButtonBarShown();
     // The pointer in client coordinates of the main window.
@@ -275,6 +294,7 @@ private:
     int32_t m_buttonDown = 0;
     int32_t m_bgmDucked = 0;
     CSelect m_select;
+    CHistory m_history;
     CCursorGlide m_glide;
     CDirectDrawSurface m_nameChips;
     // The bar button last under the mouse, so that a move onto another one redraws.
@@ -283,3 +303,5 @@ private:
 
 // The mute and volume settings of each channel's group on the script's eight channels.
 void ApplySoundSettings(CScript* script);
+// One channel's mute and its volume from a setting (its own, its fade's end and its buffer's).
+void ApplyMuteAndVolume(CSoundChannel* channel, int32_t mute, int32_t setting);

@@ -270,8 +270,8 @@ uint32_t CGameMain::Update() {
         return 0;
     }
     if (m_backlogRequest) {
-        // The backlog opens here once it exists.
         m_backlogRequest = 0;
+        if (WindowsShown()) m_history.Open(this, this);
         return 0;
     }
     DuckBgmForVoice();
@@ -332,6 +332,9 @@ void CGameMain::RunSystemCommand() {
             if (g_pApp) GameApp()->GetDraw()->SetFrameRate(0);
         }
         break;
+    case 5:
+        m_history.Open(this, this);
+        break;
     case 12:
         FadeWindows(false);
         break;
@@ -346,7 +349,7 @@ void CGameMain::RunSystemCommand() {
         if (g_pApp) GameApp()->GetConfigDialog()->DoModal(1);
         break;
     default:
-        // The backlog, route, save and load screens open here once they exist.
+        // The route, save and load screens open here once they exist.
         break;
     }
 }
@@ -357,8 +360,10 @@ uint32_t CGameMain::Draw() {
         if (m_taskState == kWindowFade && back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         return 0;
     }
+    // The weather draws its particles after this task: the scene goes back under them each frame.
+    const bool weather = g_pApp && GameApp()->IsWeatherRunning();
     if (m_fullRedraw && WindowsShown()) {
-        // Weather effects come later; until then the back surface keeps the last frame.
+        if (back && weather) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         if (back) RedrawWindows(back);
         m_fullRedraw = 0;
     } else if (m_windowsRedraw && WindowsShown()) {
@@ -366,6 +371,8 @@ uint32_t CGameMain::Draw() {
         DrawWindows(&m_workSurface);
         if (back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         m_windowsRedraw = 0;
+    } else if (back && weather) {
+        back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
     }
     return 0;
 }
