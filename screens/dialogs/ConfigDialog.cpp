@@ -87,8 +87,8 @@ void CConfigDialog::Apply() {
     std::memset(&live, 0, sizeof live);
     std::memcpy(&live, &m_copy, sizeof live);
     GameApp()->SyncMenuChecks(live);
-    // The backlog keeps no rendered pages yet, so it has nothing to refresh.
     CGameMain* main = GameApp()->GetGameMain();
+    main->GetHistory().Refresh();
     main->ApplySoundSettingsAll();
     if (static_cast<uint32_t>(live.reserved10736) != m_voiceWaitWord) main->EndVoiceWait();
 }
