@@ -28,6 +28,7 @@
 #include "screens/dialogs/CommandListDialog.h"
 #include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/dialogs/SaveLoadDlg.h"
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
@@ -90,6 +91,7 @@ CGameApp::CGameApp() {
     m_leafEffect = new CLeafEffect;
     m_instantChange = new CInstantChangeEffect;
     m_configDialog = new CConfigDialog;
+    m_saveLoadDlg = new CSaveLoadDlg;
     m_scriptViewer = new CScriptViewer;
     m_taskView = new CTaskViewWindow;
     m_scriptArchive = new CArchive;
@@ -133,6 +135,7 @@ CGameApp::~CGameApp() {
     delete m_leafEffect;
     delete m_instantChange;
     delete m_configDialog;
+    delete m_saveLoadDlg;
     delete m_scriptViewer;
     delete m_taskView;
     delete m_scriptArchive;

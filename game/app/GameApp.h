@@ -14,6 +14,7 @@ class CArchive;
 class CCommandListDialog;
 class CConfigDialog;
 class CConfirmDialog;
+class CSaveLoadDlg;
 class CScriptViewer;
 class CTaskViewWindow;
 struct CDebugConfig;
@@ -112,6 +113,7 @@ public:
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
     CConfigDialog* GetConfigDialog() { return m_configDialog; }
+    CSaveLoadDlg* GetSaveLoadDlg() { return m_saveLoadDlg; }
     CCommandListDialog* GetCommandList() { return m_commandList; }
     CNameTable* GetNameTable() { return m_nameTable; }
     const CDebugConfig* GetDebugConfig() const { return m_debugConfig; }
@@ -159,6 +161,7 @@ private:
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
     CConfigDialog* m_configDialog = nullptr;
+    CSaveLoadDlg* m_saveLoadDlg = nullptr;
     CScriptViewer* m_scriptViewer = nullptr;
     CTaskViewWindow* m_taskView = nullptr;
     CDebugConfig* m_debugConfig = nullptr;

@@ -10,6 +10,7 @@
 #include "game/script/Script.h"
 #include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/dialogs/SaveLoadDlg.h"
 #include "sound/buffer/SoundBuffer.h"
 
 namespace {
@@ -348,8 +349,14 @@ void CGameMain::RunSystemCommand() {
     case 7:
         if (g_pApp) GameApp()->GetConfigDialog()->DoModal(1);
         break;
+    case 8:
+    case 9:
+        if (g_pApp)
+            GameApp()->GetSaveLoadDlg()->DoModal(g_hInstance, GameApp()->GetWindow()->GetHandle(),
+                                                 n == 8 ? CSaveLoadDlg::kSaveMode : CSaveLoadDlg::kLoadMode);
+        break;
     default:
-        // The route, save and load screens open here once they exist.
+        // The route chart opens here once it exists.
         break;
     }
 }
