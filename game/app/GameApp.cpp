@@ -23,9 +23,17 @@
 #include "platform/Time.h"
 #include "platform/Window.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/effects/AlphaCEffect.h"
+#include "screens/effects/Blur2Effect.h"
+#include "screens/effects/BlurEffect.h"
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/ImageBlindEffect.h"
+#include "screens/effects/ImageCross2Effect.h"
+#include "screens/effects/ImageCrossEffect.h"
+#include "screens/effects/NoiseCEffect.h"
+#include "screens/effects/PatternEffect.h"
 #include "screens/effects/WaipEffect.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
@@ -76,6 +84,14 @@ CGameApp::CGameApp() {
     m_crossEffect1 = new CCrossEffect;
     m_crossEffect2 = new CCrossEffect;
     m_cross2Effect = new CCross2Effect;
+    m_alphaCEffect = new CAlphaCEffect;
+    m_imageCrossEffect = new CImageCrossEffect;
+    m_imageBlindEffect = new CImageBlindEffect;
+    m_imageCross2Effect = new CImageCross2Effect;
+    m_patternEffect = new CPatternEffect;
+    m_noiseCEffect = new CNoiseCEffect;
+    m_blurEffect = new CBlurEffect;
+    m_blur2Effect = new CBlur2Effect;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
     m_gameMain->SetSources(m_script, m_pictArchive);
@@ -108,6 +124,14 @@ CGameApp::~CGameApp() {
     delete m_crossEffect2;
     delete m_crossEffect1;
     delete m_cross2Effect;
+    delete m_alphaCEffect;
+    delete m_imageCrossEffect;
+    delete m_imageBlindEffect;
+    delete m_imageCross2Effect;
+    delete m_patternEffect;
+    delete m_noiseCEffect;
+    delete m_blurEffect;
+    delete m_blur2Effect;
     delete m_scriptArchive;
     delete m_pictArchive;
     delete m_bgmArchive;

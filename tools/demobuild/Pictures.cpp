@@ -2,6 +2,7 @@
 
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
+#include "tools/demobuild/Masks.h"
 #include "tools/demobuild/SystemPictures.h"
 
 namespace demobuild {
@@ -26,6 +27,12 @@ std::vector<NamedPicture> DrawPictures() {
     out.push_back({"icon_heart.bmp", HeartIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"icon_lamp.bmp", LampIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"win_note.bmp", NoteWindow().ToPicture(), Kind::Rgb24Alpha});
+    // The masks and the pattern strip of the mask transitions.
+    out.push_back({"mask_fog.bmp", FogMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"mask_flame.bmp", FlameMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"mask_rays.bmp", RaysMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"mask_edge.bmp", EdgeMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"pt_glow.bmp", GlowStrip().ToPicture(), Kind::Rgb24Alpha});
     return out;
 }
 
