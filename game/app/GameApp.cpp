@@ -34,6 +34,10 @@
 #include "screens/effects/ImageCrossEffect.h"
 #include "screens/effects/NoiseCEffect.h"
 #include "screens/effects/PatternEffect.h"
+#include "screens/effects/InstantChangeEffect.h"
+#include "screens/effects/LeafEffect.h"
+#include "screens/effects/RainEffect.h"
+#include "screens/effects/SnowEffect.h"
 #include "screens/effects/WaipEffect.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
@@ -92,6 +96,10 @@ CGameApp::CGameApp() {
     m_noiseCEffect = new CNoiseCEffect;
     m_blurEffect = new CBlurEffect;
     m_blur2Effect = new CBlur2Effect;
+    m_rainEffect = new CRainEffect;
+    m_snowEffect = new CSnowEffect;
+    m_leafEffect = new CLeafEffect;
+    m_instantChange = new CInstantChangeEffect;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
     m_gameMain->SetSources(m_script, m_pictArchive);
@@ -132,6 +140,10 @@ CGameApp::~CGameApp() {
     delete m_noiseCEffect;
     delete m_blurEffect;
     delete m_blur2Effect;
+    delete m_rainEffect;
+    delete m_snowEffect;
+    delete m_leafEffect;
+    delete m_instantChange;
     delete m_scriptArchive;
     delete m_pictArchive;
     delete m_bgmArchive;
@@ -297,6 +309,7 @@ int CGameApp::Run() {
     GetSize(&m_screenWidth, &m_screenHeight);
     m_script->SetBasePath(1);
     if (!OpenArchives()) return 0;
+    if (!m_instantChange->LoadTable(m_scriptArchive)) return 0;
     m_effectRunning = 0;
     m_script->GetGameData().AllocSaveBuffers();
 
@@ -349,6 +362,16 @@ void CGameApp::QuitPoll() {
     } else if (m_confirm->GetAnswer() == CConfirmDialog::kNo) {
         m_quitPending = 0;
     }
+}
+
+uint32_t CGameApp::IsWeatherRunning() const {
+    return m_rainEffect->IsRunning() || m_snowEffect->IsRunning() || m_leafEffect->IsRunning() ? 1 : 0;
+}
+
+void CGameApp::SetWeatherDrawing(uint32_t on) {
+    m_rainEffect->SetDrawing(on);
+    m_snowEffect->SetDrawing(on);
+    m_leafEffect->SetDrawing(on);
 }
 
 uint32_t CGameApp::ConfirmQuit() {

@@ -24,6 +24,10 @@ class CImageCross2Effect;
 class CImageCrossEffect;
 class CNoiseCEffect;
 class CPatternEffect;
+class CInstantChangeEffect;
+class CLeafEffect;
+class CRainEffect;
+class CSnowEffect;
 class CDirectDrawSurface;
 class CGameMain;
 class CFontDraw;
@@ -108,6 +112,14 @@ public:
     CNoiseCEffect* GetNoiseCEffect() { return m_noiseCEffect; }
     CBlurEffect* GetBlurEffect() { return m_blurEffect; }
     CBlur2Effect* GetBlur2Effect() { return m_blur2Effect; }
+    CInstantChangeEffect* GetInstantChangeEffect() { return m_instantChange; }
+    CRainEffect* GetRainEffect() { return m_rainEffect; }
+    CSnowEffect* GetSnowEffect() { return m_snowEffect; }
+    CLeafEffect* GetLeafEffect() { return m_leafEffect; }
+    // 1 while rain, snow or leaves run.
+    uint32_t IsWeatherRunning() const;
+    // The drawing of all three weathers off (0) and on again (1), for the backlog.
+    void SetWeatherDrawing(uint32_t on);
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
@@ -156,6 +168,10 @@ private:
     CNoiseCEffect* m_noiseCEffect = nullptr;
     CBlurEffect* m_blurEffect = nullptr;
     CBlur2Effect* m_blur2Effect = nullptr;
+    CRainEffect* m_rainEffect = nullptr;
+    CSnowEffect* m_snowEffect = nullptr;
+    CLeafEffect* m_leafEffect = nullptr;
+    CInstantChangeEffect* m_instantChange = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
 

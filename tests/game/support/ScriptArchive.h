@@ -26,8 +26,7 @@ public:
         std::string error;
         for (const auto& [name, text] : files)
             EXPECT_TRUE(writer.Add(name, std::vector<uint8_t>(text.begin(), text.end()), &error)) << error;
-        m_path = (m_dir / "Script.arc").string();
-        EXPECT_TRUE(writer.WriteTo(m_path, &error)) << error;
+        EXPECT_TRUE(writer.WriteTo(Path(), &error)) << error;
         OpenInto(&m_archive);
     }
     ~ScriptArchive() { std::filesystem::remove_all(m_dir); }
@@ -35,14 +34,14 @@ public:
     ScriptArchive& operator=(const ScriptArchive&) = delete;
 
     CArchive* Get() { return &m_archive; }
+    std::string Path() const { return (m_dir / "Script.arc").string(); }
     // The same file opened by another reader (the application's own Pict archive).
     void OpenInto(CArchive* archive) const {
         archive->SetKey(kArchiveIndexKey);
-        EXPECT_EQ(archive->Open(m_path.c_str()), 1u);
+        EXPECT_EQ(archive->Open(Path().c_str()), 1u);
     }
 
 private:
     std::filesystem::path m_dir;
-    std::string m_path;
     CArchive m_archive;
 };
