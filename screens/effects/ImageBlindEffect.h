@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/image/AlphaPlane.h"
-#include "screens/effects/Transition.h"
+#include "screens/effects/MaskTransition.h"
 
-class CDirectDrawSurface;
-
-class CImageBlindEffect : public CTransition {
+class CImageBlindEffect : public CMaskTransition {
 public:
     static constexpr uint32_t kLevels = 256;
 
@@ -23,19 +20,9 @@ public:
     // The map after level L: v = mask + L; hard: v >= 255 gives 255; soft: v > 255 gives 255 and
     // 236 <= v <= 255 gives (v x 11 + 10) mod 256; other bytes keep their value.
     void RaiseMap(uint32_t level);
-    const CAlphaPlane& GetMap() const { return m_map; }
 
 private:
     uint32_t Update();
-    void End();
-    void ReleasePlanes();
 
-    uint32_t m_startTime = 0;
-    LevelTiming m_timing{1, 1};
     uint32_t m_soft = 0;
-    CDirectDrawSurface* m_target = nullptr;
-    CDirectDrawSurface* m_old = nullptr;
-    CDirectDrawSurface* m_new = nullptr;
-    CAlphaPlane m_mask;
-    CAlphaPlane m_map;
 };

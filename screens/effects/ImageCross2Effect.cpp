@@ -2,39 +2,24 @@
 
 #include <algorithm>
 
-#include "engine/image/DirectDrawSurface.h"
-#include "engine/time/Clock.h"
-#include "game/app/GameApp.h"
-
 CImageCross2Effect::CImageCross2Effect() { SetHandler(0, &CImageCross2Effect::Update); }
 
-CImageCross2Effect::~CImageCross2Effect() { ReleasePlanes(); }
-
-void CImageCross2Effect::ReleasePlanes() {
-    m_mask.Release();
-    m_map.Release();
-}
+CImageCross2Effect::~CImageCross2Effect() = default;
 
 uint32_t CImageCross2Effect::Start(uint32_t duration, const char* maskName, CDirectDrawSurface* target,
                                    CDirectDrawSurface* oldPicture, CDirectDrawSurface* newPicture,
                                    uint32_t direction, uint32_t notify) {
     ReleasePlanes();
     if (direction > 3) return Refuse();
-    m_mask.LoadFromBmp(maskName, GameApp()->GetPictArchive());
-    m_map.Create(target->GetWidth(), target->GetHeight());
+    Prepare(maskName, target, oldPicture, newPicture);
     const uint32_t d = duration ? duration : 1;
     const int32_t size = direction == 0 || direction == 2 ? target->GetWidth() : target->GetHeight();
     // The mask crosses the screen in the middle third of its travel; the last third shows the
     // new picture alone.
     m_travel = 3 * size / 8;
     const uint32_t travel = static_cast<uint32_t>(std::max(1, m_travel));
-    m_msPerStep = std::max<uint32_t>(1, d / travel);
-    m_stepsPerMs = std::max<uint32_t>(1, travel / d);
+    m_timing = {std::max<uint32_t>(1, d / travel), std::max<uint32_t>(1, travel / d)};
     m_direction = direction;
-    m_target = target;
-    m_old = oldPicture;
-    m_new = newPicture;
-    m_startTime = GetTime();
     Begin(notify);
     return 1;
 }
@@ -73,20 +58,15 @@ uint32_t CImageCross2Effect::Update() {
         End();
         return 0;
     }
-    const uint32_t s = (GetTime() - m_startTime) / m_msPerStep;
+    const uint32_t s = (GetTime() - m_startTime) / m_timing.msPerStep;
     if (s == 0) {
-        m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), m_old, 0, 0, 0);
+        Show(m_old);
         return 0;
     }
-    const int32_t n = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_stepsPerMs) * s, m_travel));
+    const int32_t n =
+        static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_timing.stepsPerMs) * s, m_travel));
     PlaceMask(n);
     m_target->BlendByMap(m_old, m_new, m_map.GetData());
     if (n == m_travel) End();
     return 0;
-}
-
-void CImageCross2Effect::End() {
-    m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), m_new, 0, 0, 0);
-    ReleasePlanes();
-    Finish();
 }

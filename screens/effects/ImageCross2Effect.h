@@ -4,12 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/image/AlphaPlane.h"
-#include "screens/effects/Transition.h"
+#include "screens/effects/MaskTransition.h"
 
-class CDirectDrawSurface;
-
-class CImageCross2Effect : public CTransition {
+class CImageCross2Effect : public CMaskTransition {
 public:
     static constexpr int kStep = 8;
 
@@ -23,22 +20,11 @@ public:
                    uint32_t notify);
     // The map with the mask n steps along its path.
     void PlaceMask(int32_t n);
-    const CAlphaPlane& GetMap() const { return m_map; }
     int32_t GetTravel() const { return m_travel; }
 
 private:
     uint32_t Update();
-    void End();
-    void ReleasePlanes();
 
-    uint32_t m_startTime = 0;
-    uint32_t m_msPerStep = 1;
-    uint32_t m_stepsPerMs = 1;
     uint32_t m_direction = 0;
     int32_t m_travel = 0;
-    CDirectDrawSurface* m_target = nullptr;
-    CDirectDrawSurface* m_old = nullptr;
-    CDirectDrawSurface* m_new = nullptr;
-    CAlphaPlane m_mask;
-    CAlphaPlane m_map;
 };

@@ -3,33 +3,19 @@
 #include <algorithm>
 
 #include "engine/image/BlendTables.h"
-#include "engine/image/DirectDrawSurface.h"
 #include "engine/image/Mmx.h"
-#include "engine/time/Clock.h"
-#include "game/app/GameApp.h"
 #include "screens/effects/MaskRows.h"
 
 CImageCrossEffect::CImageCrossEffect() { SetHandler(0, &CImageCrossEffect::Update); }
 
-CImageCrossEffect::~CImageCrossEffect() { ReleasePlanes(); }
-
-void CImageCrossEffect::ReleasePlanes() {
-    m_mask.Release();
-    m_map.Release();
-}
+CImageCrossEffect::~CImageCrossEffect() = default;
 
 uint32_t CImageCrossEffect::Start(uint32_t duration, const char* maskName, CDirectDrawSurface* target,
                                   CDirectDrawSurface* oldPicture, CDirectDrawSurface* newPicture, uint32_t notify) {
     ReleasePlanes();
-    m_mask.LoadFromBmp(maskName, GameApp()->GetPictArchive());
-    const int w = target->GetWidth(), h = target->GetHeight();
-    m_map.Create(w, h);
+    Prepare(maskName, target, oldPicture, newPicture);
     m_mmx = IsMmxAvailable();
     m_timing = ComputeLevelTiming(duration, kLevels);
-    m_target = target;
-    m_old = oldPicture;
-    m_new = newPicture;
-    m_startTime = GetTime();
     Begin(notify);
     return 1;
 }
@@ -55,28 +41,5 @@ void CImageCrossEffect::BuildMap(uint32_t level) {
 }
 
 uint32_t CImageCrossEffect::Update() {
-    if (!IsRunning()) return 0;
-    if (TakeSkip()) {
-        End();
-        return 0;
-    }
-    const uint32_t elapsed = GetTime() - m_startTime;
-    if (elapsed / m_timing.msPerStep == 0) {
-        m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), m_old, 0, 0, 0);
-        return 0;
-    }
-    const uint32_t level = LevelAt(m_timing, elapsed, kLevels);
-    // Without its mask the effect only keeps its time; the finish shows the new picture.
-    if (m_mask.HasData()) {
-        BuildMap(level);
-        m_target->BlendByMap(m_old, m_new, m_map.GetData());
-    }
-    if (level == kLevels - 1) End();
-    return 0;
-}
-
-void CImageCrossEffect::End() {
-    m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), m_new, 0, 0, 0);
-    ReleasePlanes();
-    Finish();
+    return RunLevels(kLevels, [this](uint32_t level) { BuildMap(level); });
 }

@@ -4,12 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/image/AlphaPlane.h"
-#include "screens/effects/Transition.h"
+#include "screens/effects/MaskTransition.h"
 
-class CDirectDrawSurface;
-
-class CImageCrossEffect : public CTransition {
+class CImageCrossEffect : public CMaskTransition {
 public:
     static constexpr uint32_t kLevels = 512;
 
@@ -23,19 +20,9 @@ public:
     // of a mix against all-0 and all-255 planes (uniform, so their values stand in for them).
     // Outside a smaller mask the mask counts as 0.
     void BuildMap(uint32_t level);
-    const CAlphaPlane& GetMap() const { return m_map; }
 
 private:
     uint32_t Update();
-    void End();
-    void ReleasePlanes();
 
-    uint32_t m_startTime = 0;
-    LevelTiming m_timing{1, 1};
     uint32_t m_mmx = 0;
-    CDirectDrawSurface* m_target = nullptr;
-    CDirectDrawSurface* m_old = nullptr;
-    CDirectDrawSurface* m_new = nullptr;
-    CAlphaPlane m_mask;
-    CAlphaPlane m_map;
 };

@@ -198,7 +198,7 @@ TEST_F(MaskTest, AlphaCTakesEachStartsOwnMask) {
     EXPECT_FALSE(alpha->GetMask().HasData()) << "a refusal lets the earlier mask go";
     ASSERT_EQ(alpha->Start(100, "small.bmp", 0.0f, 1024.0f, &target, &oldPicture, &newPicture, 0, 1), 1u);
     EXPECT_EQ(alpha->GetMask().GetWidth(), 8);
-    EXPECT_EQ(alpha->GetWorkPlane().GetWidth(), kWidth);
+    EXPECT_EQ(alpha->GetMap().GetWidth(), kWidth);
 }
 
 TEST_F(MaskTest, AlphaCGrowsTheNewPictureInsideTheMaskAndShrinksTheOldOne) {
