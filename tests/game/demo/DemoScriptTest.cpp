@@ -3,6 +3,7 @@
 // unknown command, every jump lands on its label, every file a line names is in its archive,
 // and the tables that go with it load and agree with the pictures.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@
 #include "game/scene/History.h"
 #include "game/script/NameTable.h"
 #include "game/script/Script.h"
+#include "screens/effects/FallingObject.h"
+#include "screens/effects/InstantChangeEffect.h"
 #include "tests/engine/file/TempDir.h"
 #include "tests/support/Headless.h"
 
@@ -105,6 +108,9 @@ protected:
                                              : "";
                 if (!file.empty() && !Has(pict, file.c_str())) problem("no mask " + file);
             }
+            if (command == "WeatherMask" && arg(0) != "OFF" && !Has(pict, arg(0).c_str())) problem("no mask " + arg(0));
+            if (command == "Snow" && arg(0) == "ON" && !Has(pict, arg(1).empty() ? "yuki.bmp" : arg(1).c_str()))
+                problem("no flake " + arg(1));
             if (command == "SndPlay" && arg(1) != "BUF") {
                 const std::string ch = arg(0);
                 const CArchive& archive = ch.rfind("bgm", 0) == 0 ? bgm : ch.rfind("se", 0) == 0 ? se : voice;
@@ -175,6 +181,30 @@ TEST_F(DemoScriptTest, TheTablesLoadAndAgreeWithThePictures) {
     EXPECT_TRUE(nuv::headless::MessageBoxes().empty());
 }
 
+// The weather's pictures and the animation's frames are there, the leaf strips as wide as their
+// cells, the frames in their order of end times.
+TEST_F(DemoScriptTest, TheWeatherPicturesAndTheAnimationFramesAreThere) {
+    for (const LeafType& type : CFallingObject::kLeafTypes) {
+        CDIB strip;
+        ASSERT_EQ(strip.Read(type.picture, &pict), CDIB::kRead) << type.picture;
+        EXPECT_GE(strip.GetWidth(), type.cellWidth * type.frames) << type.picture;
+        EXPECT_GE(strip.GetHeight(), type.cellHeight) << type.picture;
+    }
+    for (const char* name : {"yuki.bmp", "bg_street_mask.bmp"}) EXPECT_TRUE(Has(pict, name)) << name;
+    CInstantChangeEffect animation;
+    ASSERT_EQ(animation.LoadTable(&scripts), 1u);
+    const int32_t frames = std::atoi(animation.GetTable().GetString("lamps_on_枚数").c_str());
+    ASSERT_EQ(frames, 4);
+    uint32_t lastEnd = 0;
+    for (int32_t i = 0; i < frames; ++i) {
+        ASSERT_EQ(animation.SplitFields(animation.GetTable().GetString(("lamps_on_" + std::to_string(i)).c_str()).c_str()), 2);
+        EXPECT_TRUE(Has(pict, animation.GetField(0))) << animation.GetField(0);
+        EXPECT_GT(static_cast<uint32_t>(std::atoi(animation.GetField(1))), lastEnd);
+        lastEnd = static_cast<uint32_t>(std::atoi(animation.GetField(1)));
+    }
+    EXPECT_EQ(std::string(animation.GetField(0)), "bg_street_lit3.bmp");
+}
+
 // The cells the game main task and the choice tester cut from the system pictures hold something.
 TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
     struct Cell {
@@ -187,6 +217,11 @@ TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
         {"WIN_PARTS.BMP", 320, 216, 80, 16}, {"WIN_PARTS.BMP", 400, 200, 24, 24}, {"WIN_PARTS.BMP", 424, 200, 24, 24},
         {"WIN_PARTS.BMP", 448, 200, 24, 24}, {"hit.BMP", 0, 0, 800, 40},          {"icon_heart.bmp", 0, 0, 25, 25},
         {"icon_lamp.bmp", 0, 0, 25, 25},
+        // The backlog's scroll arrows (pressed in the second column), thumb rows and voice icons.
+        {"WIN_PARTS.BMP", 0, 232, 20, 20},   {"WIN_PARTS.BMP", 0, 252, 20, 20},   {"WIN_PARTS.BMP", 0, 272, 20, 20},
+        {"WIN_PARTS.BMP", 0, 292, 20, 20},   {"WIN_PARTS.BMP", 20, 232, 20, 20},  {"WIN_PARTS.BMP", 20, 252, 20, 20},
+        {"WIN_PARTS.BMP", 20, 272, 20, 20},  {"WIN_PARTS.BMP", 20, 292, 20, 20},  {"WIN_PARTS.BMP", 0, 312, 20, 5},
+        {"WIN_PARTS.BMP", 40, 232, 20, 20},  {"WIN_PARTS.BMP", 40, 252, 20, 20},
     };
     for (const Cell& cell : cells) {
         CDIB dib;
