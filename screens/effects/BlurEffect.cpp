@@ -1,6 +1,7 @@
 #include "screens/effects/BlurEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/time/Clock.h"
@@ -50,8 +51,8 @@ uint32_t CBlurEffect::Update() {
         End();
         return 0;
     }
-    // A shrinking scale below 0 would turn a negative angle: kept in the turn.
-    const int angle = m_spin ? static_cast<int>(scale) & 1023 : 0;
+    // The scale's whole part in the turn, also below 0 and beyond the int range.
+    const int angle = m_spin ? static_cast<int>(std::fmod(scale, 1024.0f)) & 1023 : 0;
     m_zoomed.RotateZoomBlt(0, 0, m_source.GetWidth() / 2, m_source.GetHeight() / 2, &m_source, angle, scale);
     CDIB* from = m_toggle ? &m_previousB : &m_previousA;
     CDIB* shown = m_toggle ? &m_previousA : &m_previousB;

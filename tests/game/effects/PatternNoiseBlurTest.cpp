@@ -169,6 +169,9 @@ TEST_F(BlurTest, BlursRunTheirTimeAndLeaveTheLastFrame) {
         // Spinning while shrinking below 0 turns by a negative scale.
         {"Blur below 0", [&] { return app->GetBlurEffect()->Start(100, 50, -50, &target, &newPicture, 64, 1, 1); },
          100, false},
+        // Scales beyond the int range still give an angle in the turn.
+        {"Blur huge", [&] { return app->GetBlurEffect()->Start(100, INT32_MIN, INT32_MAX, &target, &newPicture, 64, 1, 1); },
+         100, false},
         // Across 16 pixels the streak grows to 1 pixel: 160 tenths, 10 ms a pixel.
         {"Blur2", [&] { return app->GetBlur2Effect()->Start(16, &target, &newPicture, 0, 128, 1); }, 10, true},
         // Down 8 rows: a tenth is 0 pixels, so the first step ends it.
