@@ -32,6 +32,14 @@ class CShakeEffect;
 class CRasterEffect;
 class CWaterEffect;
 class CWhirlEffect;
+class CAlphaCEffect;
+class CBlur2Effect;
+class CBlurEffect;
+class CImageBlindEffect;
+class CImageCross2Effect;
+class CImageCrossEffect;
+class CNoiseCEffect;
+class CPatternEffect;
 class CInstantChangeEffect;
 class CLeafEffect;
 class CRainEffect;
@@ -120,6 +128,15 @@ public:
     CRasterEffect* GetRasterEffect() { return m_rasterEffect; }
     CWaterEffect* GetWaterEffect() { return m_waterEffect; }
     CWhirlEffect* GetWhirlEffect() { return m_whirlEffect; }
+    // The mask, noise and blur effects.
+    CAlphaCEffect* GetAlphaCEffect() { return m_alphaCEffect; }
+    CImageCrossEffect* GetImageCrossEffect() { return m_imageCrossEffect; }
+    CImageBlindEffect* GetImageBlindEffect() { return m_imageBlindEffect; }
+    CImageCross2Effect* GetImageCross2Effect() { return m_imageCross2Effect; }
+    CPatternEffect* GetPatternEffect() { return m_patternEffect; }
+    CNoiseCEffect* GetNoiseCEffect() { return m_noiseCEffect; }
+    CBlurEffect* GetBlurEffect() { return m_blurEffect; }
+    CBlur2Effect* GetBlur2Effect() { return m_blur2Effect; }
     CInstantChangeEffect* GetInstantChangeEffect() { return m_instantChange; }
     CRainEffect* GetRainEffect() { return m_rainEffect; }
     CSnowEffect* GetSnowEffect() { return m_snowEffect; }
@@ -182,6 +199,14 @@ private:
     CRasterEffect* m_rasterEffect = nullptr;
     CWaterEffect* m_waterEffect = nullptr;
     CWhirlEffect* m_whirlEffect = nullptr;
+    CAlphaCEffect* m_alphaCEffect = nullptr;
+    CImageCrossEffect* m_imageCrossEffect = nullptr;
+    CImageBlindEffect* m_imageBlindEffect = nullptr;
+    CImageCross2Effect* m_imageCross2Effect = nullptr;
+    CPatternEffect* m_patternEffect = nullptr;
+    CNoiseCEffect* m_noiseCEffect = nullptr;
+    CBlurEffect* m_blurEffect = nullptr;
+    CBlur2Effect* m_blur2Effect = nullptr;
     CRainEffect* m_rainEffect = nullptr;
     CSnowEffect* m_snowEffect = nullptr;
     CLeafEffect* m_leafEffect = nullptr;

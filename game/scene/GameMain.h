@@ -229,6 +229,11 @@ private:
     bool StartScroll(bool overlay);
     // The current state composed at offset (0, 0) into the scroll canvas, at the background's size.
     void ComposeScrollCanvas(ScriptState& state);
+    // The mask, pattern and noise kinds of UpDate: the effect when it started, else null.
+    CTransition* StartMaskTransition(const char* kind, CDirectDrawSurface* target);
+    // Effect's screen effects on the back surface over the new scene: the effect when it
+    // started, else null.
+    CTransition* StartScreenEffect(const char* kind, CDirectDrawSurface* target);
     // The 100 ms cross-fade between the scene with and without the message windows.
     void FadeWindows(bool show);
     // This task stops until the started effect's finish wakes its link.

@@ -1,6 +1,7 @@
 #include "screens/effects/Transition.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/app/GameApp.h"
 
@@ -17,21 +18,22 @@ uint32_t LevelAt(const LevelTiming& timing, uint32_t elapsed, uint32_t levels) {
     return static_cast<uint32_t>(std::min<uint64_t>(level, levels - 1));
 }
 
-namespace {
-
-// Truncated toward zero into 1 .. 2^32 - 1.
-uint32_t WholeSteps(double v) { return static_cast<uint32_t>(std::clamp(v, 1.0, 4294967295.0)); }
-
-}  // namespace
-
-LevelTiming ComputeScaleTiming(uint32_t duration, float range) {
-    const double d = duration ? duration : 1;
-    return {WholeSteps(d / range), WholeSteps(range / d)};
+ScaleTiming ComputeScaleTiming(uint32_t duration, float from, float to) {
+    const float d = static_cast<float>(duration ? duration : 1);
+    const float range = std::fabs(to - from);
+    ScaleTiming t;
+    // A range below one unit would step less than once a day: held at the u32 limit.
+    t.msPerStep = static_cast<uint32_t>(std::clamp(std::trunc(d / range), 1.0f, 4294967040.0f));
+    t.stepsPerMs = std::max(1.0f, std::trunc(range / d));
+    t.from = from;
+    t.to = to;
+    t.growing = from < to;
+    return t;
 }
 
-float ScaleAt(const LevelTiming& timing, uint32_t elapsed, float from, float to) {
-    const float step = static_cast<float>(timing.stepsPerMs) * static_cast<float>(elapsed / timing.msPerStep);
-    return from < to ? std::min(from + step, to) : std::max(from - step, to);
+float ScaleAt(const ScaleTiming& timing, uint32_t elapsed) {
+    const float moved = timing.stepsPerMs * static_cast<float>(elapsed / timing.msPerStep);
+    return timing.growing ? std::min(timing.to, timing.from + moved) : std::max(timing.to, timing.from - moved);
 }
 
 CTransition::CTransition() {

@@ -19,10 +19,19 @@ struct LevelTiming {
 LevelTiming ComputeLevelTiming(uint32_t duration, uint32_t levels);
 // min(levels - 1, stepsPerMs x (elapsed / msPerStep)).
 uint32_t LevelAt(const LevelTiming& timing, uint32_t elapsed, uint32_t levels);
-// The zooms' scale units: a float range over D ms gives both steps truncated, each at least 1.
-LevelTiming ComputeScaleTiming(uint32_t duration, float range);
-// from +- stepsPerMs x (elapsed / msPerStep) towards `to`, clamped to it, so the end compares equal.
-float ScaleAt(const LevelTiming& timing, uint32_t elapsed, float from, float to);
+
+// A scale run from `from` to `to` over D ms: range = |to - from|, ms per step = D / range and
+// units per step = range / D, each truncated toward zero and at least 1.
+struct ScaleTiming {
+    uint32_t msPerStep;
+    float stepsPerMs;
+    float from, to;
+    bool growing;
+};
+// D of 0 counts as 1. The caller refuses from equal to to before.
+ScaleTiming ComputeScaleTiming(uint32_t duration, float from, float to);
+// from +- stepsPerMs x (elapsed / msPerStep), clamped to `to`.
+float ScaleAt(const ScaleTiming& timing, uint32_t elapsed);
 
 class CTransition : public CTask, public CEventReceiver {
 public:

@@ -15,7 +15,7 @@ uint32_t CZoomEffect::Start(uint32_t duration, float from, float to, CDirectDraw
     if (from == to) return Refuse();
     m_from = m_scale = from;
     m_to = to;
-    m_timing = ComputeScaleTiming(m_duration, std::fabs(to - from));
+    m_timing = ComputeScaleTiming(m_duration, from, to);
     m_target = target;
     m_image = image;
     Begin(notify);
@@ -45,7 +45,7 @@ uint32_t CZoomEffect::Update() {
     }
     const uint32_t elapsed = GetTime() - m_startTime;
     if (elapsed / m_timing.msPerStep == 0) return 0;
-    const float scale = ScaleAt(m_timing, elapsed, m_from, m_to);
+    const float scale = ScaleAt(m_timing, elapsed);
     Draw(scale);
     if (scale == m_to) End();
     return 0;

@@ -15,7 +15,7 @@ uint32_t CZoomREffect::Start(uint32_t duration, float from, float to, CDirectDra
     if (from == to) return Refuse();
     m_from = from;
     m_to = to;
-    m_timing = ComputeScaleTiming(m_duration, std::fabs(to - from));
+    m_timing = ComputeScaleTiming(m_duration, from, to);
     m_target = target;
     m_image = image;
     Begin(notify);
@@ -37,7 +37,7 @@ uint32_t CZoomREffect::Update() {
         m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), m_image, 0, 0, 0);
         return 0;
     }
-    const float scale = ScaleAt(m_timing, elapsed, m_from, m_to);
+    const float scale = ScaleAt(m_timing, elapsed);
     if (scale == m_to) {
         End();
         return 0;

@@ -25,7 +25,7 @@ private:
 
     uint32_t m_duration = 0;
     uint32_t m_startTime = 0;
-    LevelTiming m_timing{1, 1};
+    ScaleTiming m_timing{};
     float m_from = 0, m_to = 0;
     CDirectDrawSurface m_work;
     CDirectDrawSurface* m_target = nullptr;

@@ -1,0 +1,48 @@
+// Effect's kinds: each starts on the back surface with the new scene as its picture.
+#include "game/app/GameApp.h"
+#include "game/scene/CommandArguments.h"
+#include "game/scene/GameMain.h"
+#include "screens/effects/Blur2Effect.h"
+#include "screens/effects/BlurEffect.h"
+#include "screens/effects/RotateEffect.h"
+#include "screens/effects/ShakeEffect.h"
+#include "screens/effects/WaterEffect.h"
+
+using command::Argument;
+using command::Duration;
+using command::Is;
+
+CTransition* CGameMain::StartScreenEffect(const char* kind, CDirectDrawSurface* target) {
+    CGameApp* app = GameApp();
+    auto value = [this](int32_t k) { return command::Value(m_script, k); };
+    if (Is(kind, "Blur")) {
+        CBlurEffect* e = app->GetBlurEffect();
+        const uint32_t spin = Is(Argument(m_script, 2), "ON") ? 1 : 0;
+        return e->Start(Duration(m_script, 6), static_cast<float>(value(3)), static_cast<float>(value(4)), target,
+                        &m_newScene, value(5), spin, 1)
+                   ? e
+                   : nullptr;
+    }
+    if (Is(kind, "Blur2")) {
+        CBlur2Effect* e = app->GetBlur2Effect();
+        const uint32_t vertical = Is(Argument(m_script, 2), "x") ? 0 : 1;
+        return e->Start(Duration(m_script, 4), target, &m_newScene, vertical, value(3), 1) ? e : nullptr;
+    }
+    const char* word = Argument(m_script, 2);
+    if (Is(kind, "Water")) {
+        CWaterEffect* e = app->GetWaterEffect();
+        return e->StartEffect(Duration(m_script, 3), value(2), target, &m_newScene, 1) ? e : nullptr;
+    }
+    if (Is(kind, "Rotate")) {
+        CRotateEffect* e = app->GetRotateEffect();
+        return e->Start(Duration(m_script, 3), Is(word, "WatchR") ? 1 : 0, target, &m_newScene, 1) ? e : nullptr;
+    }
+    if (Is(kind, "Shake")) {
+        const uint32_t mode = Is(word, "X") ? CShakeEffect::kHorizontal
+                              : Is(word, "Y") ? CShakeEffect::kVertical
+                                              : CShakeEffect::kBoth;
+        CShakeEffect* e = app->GetShakeEffect();
+        return e->Start(mode, value(3), target, &m_newScene, 1) ? e : nullptr;
+    }
+    return nullptr;
+}
