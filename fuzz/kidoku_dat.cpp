@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,12 @@ const std::string& Folder() {
 }
 
 }  // namespace
+
+// A lookup that finds nothing may show its box: the headless backend answers it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("NUV_PLATFORM", "headless", 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = Folder() + "sys/kidoku.dat";
