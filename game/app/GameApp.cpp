@@ -27,6 +27,9 @@
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
 #include "screens/effects/WaipEffect.h"
+#include "screens/effects/WaitTask.h"
+#include "screens/modes/DateWindow.h"
+#include "screens/modes/Title.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
 
@@ -83,6 +86,9 @@ CGameApp::CGameApp() {
     m_seArchive = new CArchive;
     m_voiceArchive = new CArchive;
     m_nameTable = new CNameTable;
+    m_waitTask = new CWaitTask;
+    m_dateWindow = new CDateWindow;
+    m_title = new CTitle;
     m_confirm = new CConfirmDialog;
     m_quitPending = 0;
     m_work1 = new CDirectDrawSurface;
@@ -114,6 +120,9 @@ CGameApp::~CGameApp() {
     delete m_seArchive;
     delete m_voiceArchive;
     delete m_nameTable;
+    delete m_waitTask;
+    delete m_dateWindow;
+    delete m_title;
     delete m_confirm;
 }
 
@@ -297,9 +306,7 @@ int CGameApp::Run() {
     m_work2->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     ForceForeground(GetWindow()->GetHandle());
     ApplySoundSettings(m_script);
-    // No title screen yet: the story starts at once.
-    m_gameMain->StartScript("main.txt");
-    m_gameMain->Start();
+    m_title->Start();
 
     while (PumpMessage()) {
         CTaskList* tasks = GetTaskList();

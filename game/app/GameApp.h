@@ -22,6 +22,9 @@ class CFontDraw;
 class CMesWinDraw;
 class CNameTable;
 class CScript;
+class CDateWindow;
+class CTitle;
+class CWaitTask;
 struct SystemData;
 
 class CGameApp : public CNUVApp {
@@ -94,6 +97,12 @@ public:
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
+    CWaitTask* GetWaitTask() { return m_waitTask; }
+    CDateWindow* GetDateWindow() { return m_dateWindow; }
+    CTitle* GetTitle() { return m_title; }
+    // 1 while a scene replay started from the extras runs.
+    void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
+    uint32_t IsSceneReplay() const { return m_sceneReplay; }
     // The screens' two 800 x 600 scratch surfaces (1 and 2).
     CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
@@ -110,6 +119,8 @@ private:
     void KeyUp(WPARAM key);
     void ToWindowMode();
     void ToggleSetting(int32_t& word, UINT item, bool sound);
+    // Load from the menu or the key: the title's load button, else the story's queue.
+    void MenuLoad();
 
     uint32_t m_movieSkip = 0;
     CDirectDrawSurface* m_work1 = nullptr;
@@ -133,6 +144,9 @@ private:
     CCross2Effect* m_cross2Effect = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
+    CWaitTask* m_waitTask = nullptr;
+    CDateWindow* m_dateWindow = nullptr;
+    CTitle* m_title = nullptr;
 
     uint32_t m_screenWidth = 0;
     uint32_t m_screenHeight = 0;

@@ -43,6 +43,9 @@ protected:
     uint32_t Refuse();
     // The shared end body: signal when asked, kill the task, drop the receiver, stop, clear the flag.
     void Finish();
+    // The same end for a wait that never raised the effect-running flag: the flag stays.
+    void FinishWait();
+    void SetNotify(uint32_t notify) { m_notify = notify; }
     // Update contract steps 1 and 2: false while the effect is idle.
     bool IsRunning();
     // Step 3: true once for a pending skip request, which it clears.

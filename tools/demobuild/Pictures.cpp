@@ -1,8 +1,11 @@
 #include "tools/demobuild/Pictures.h"
 
+#include <utility>
+
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
 #include "tools/demobuild/SystemPictures.h"
+#include "tools/demobuild/TitlePictures.h"
 
 namespace demobuild {
 
@@ -26,6 +29,7 @@ std::vector<NamedPicture> DrawPictures() {
     out.push_back({"icon_heart.bmp", HeartIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"icon_lamp.bmp", LampIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"win_note.bmp", NoteWindow().ToPicture(), Kind::Rgb24Alpha});
+    for (NamedPicture& p : TitlePictures()) out.push_back(std::move(p));
     return out;
 }
 
