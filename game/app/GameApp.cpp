@@ -8,6 +8,7 @@
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
+#include "engine/window/EventReceiverList.h"
 #include "game/app/MenuItems.h"
 #include "game/data/SettingVolume.h"
 #include "game/scene/MesWinDraw.h"
@@ -99,9 +100,13 @@ CGameApp::~CGameApp() {
     // No frame runs any more: unlink every task first, so that no list still points at an object
     // deleted below (a sound channel's destructor looks itself up in the list).
     GetTaskList()->RemoveAll();
-    // The same for receivers whose removal is still pending (the story's end asks for it in the
-    // frame that quits, and no message is dispatched after it to carry it out).
-    GetWindow()->GetReceiverList()->Purge();
+    // The same for the game's receivers: those whose removal is still pending (the story's end asks
+    // for it in the frame that quits, and no message is dispatched after it to carry it out) and
+    // those still listed (the title never leaves the list; a story or a fade may be running).
+    CEventReceiverList* receivers = GetWindow()->GetReceiverList();
+    for (CEventReceiver* r : receivers->GetReceivers())
+        if (r->GetKind() == CEventReceiver::kKindGame) r->SetRemoved(1);
+    receivers->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
     delete m_work1;
     delete m_work2;

@@ -24,7 +24,7 @@ class DemoPlay : public ProgramRun {
 protected:
     // From the title into the story, then a click every two seconds, longer than any transition
     // or timed wait of the story, at a point on the first choice; before every second click a
-    // frame is captured. The clicks are twice as many as the story's pages, so that pages revealed
+    // frame is captured. The clicks are more than twice as many as the story's pages, so that pages revealed
     // glyph by glyph take two clicks each. The story's end returns to the title; the close at the
     // end asks the quit question, which is answered OK.
     void SetUp() override {
@@ -56,7 +56,9 @@ protected:
     }
     static int Pixel(const std::string& bmp, int x, int y, int k) { return FramePixel(bmp, x, y, k); }
 
-    static constexpr int kClicks = 90;
+    // About 32 clicks play the story; the rest stay on the title, closing well inside its idle
+    // limit (109 s), so that the opening does not come back before the close.
+    static constexpr int kClicks = 50;
     int status = -99;
 };
 
