@@ -33,11 +33,17 @@ void KillTimerAndWait(UINT id);
 // Does nothing in a real-time run or on the timer thread itself.
 void RunDueTimers(DWORD now);
 
-// Headless reset: drops every pending event (after the running callback) and real-time mode.
+// The clock events run on, set when the backend is chosen: the real monotonic clock, on which the
+// timer thread fires each event at its due time by itself (GTK), or the headless virtual clock,
+// whose Sleep runs the events it passes. Drops every pending event.
+void UseRealClock(bool real);
+
+// Headless reset: drops every pending event (after the running callback) and the divisor below;
+// the clock stays.
 void ResetTimers();
 
 // Tests of the threading: events run on the real monotonic clock even in headless, each delay
-// divided by `divisor` (0 returns to the headless behaviour).
+// divided by `divisor` (0 returns to the clock chosen with the backend).
 void SetRealTimeTimers(UINT divisor);
 // Events armed and not yet run or killed.
 size_t PendingTimers();

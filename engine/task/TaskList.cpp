@@ -37,6 +37,19 @@ uint32_t CTaskList::Contains(const CTask* task) const {
     return 0;
 }
 
+CTask* CTaskList::GetFirst() const { return GetNextOf(&m_head); }
+
+CTask* CTaskList::GetNextOf(const CTask* task) const {
+    CTask* next = task ? task->m_next : nullptr;
+    return next == &m_tail ? nullptr : next;
+}
+
+uint32_t CTaskList::GetCount() const {
+    uint32_t n = 0;
+    for (CTask* node = GetFirst(); node; node = GetNextOf(node)) ++n;
+    return n;
+}
+
 void CTaskList::SetSleepRange(uint32_t low, uint32_t high, uint32_t value) {
     for (CTask* node = &m_head; node; node = node->m_next)
         if (node->m_priority >= low && node->m_priority <= high) node->m_sleep = value;

@@ -23,6 +23,10 @@ public:
     uint32_t Add(CTask* task, uint32_t priority);
     uint32_t AddAutoDelete(CTask* task, uint32_t priority, uint32_t flag);
     uint32_t Contains(const CTask* task) const;
+    // The tasks between the sentinels, first to last (null after the last), and their number.
+    CTask* GetFirst() const;
+    CTask* GetNextOf(const CTask* task) const;
+    uint32_t GetCount() const;
     void SetSleepRange(uint32_t low, uint32_t high, uint32_t value);
 
     void BeginFrame() {}

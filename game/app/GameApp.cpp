@@ -27,6 +27,10 @@
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/InstantChangeEffect.h"
+#include "screens/effects/LeafEffect.h"
+#include "screens/effects/RainEffect.h"
+#include "screens/effects/SnowEffect.h"
 #include "screens/effects/WaipEffect.h"
 #include "screens/effects/WaitTask.h"
 #include "screens/modes/DateWindow.h"
@@ -80,6 +84,10 @@ CGameApp::CGameApp() {
     m_crossEffect1 = new CCrossEffect;
     m_crossEffect2 = new CCrossEffect;
     m_cross2Effect = new CCross2Effect;
+    m_rainEffect = new CRainEffect;
+    m_snowEffect = new CSnowEffect;
+    m_leafEffect = new CLeafEffect;
+    m_instantChange = new CInstantChangeEffect;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
     m_gameMain->SetSources(m_script, m_pictArchive);
@@ -119,6 +127,10 @@ CGameApp::~CGameApp() {
     delete m_crossEffect2;
     delete m_crossEffect1;
     delete m_cross2Effect;
+    delete m_rainEffect;
+    delete m_snowEffect;
+    delete m_leafEffect;
+    delete m_instantChange;
     delete m_scriptArchive;
     delete m_pictArchive;
     delete m_bgmArchive;
@@ -287,6 +299,7 @@ int CGameApp::Run() {
     GetSize(&m_screenWidth, &m_screenHeight);
     m_script->SetBasePath(1);
     if (!OpenArchives()) return 0;
+    if (!m_instantChange->LoadTable(m_scriptArchive)) return 0;
     m_effectRunning = 0;
     m_script->GetGameData().AllocSaveBuffers();
 
@@ -337,6 +350,16 @@ void CGameApp::QuitPoll() {
     } else if (m_confirm->GetAnswer() == CConfirmDialog::kNo) {
         m_quitPending = 0;
     }
+}
+
+uint32_t CGameApp::IsWeatherRunning() const {
+    return m_rainEffect->IsRunning() || m_snowEffect->IsRunning() || m_leafEffect->IsRunning() ? 1 : 0;
+}
+
+void CGameApp::SetWeatherDrawing(uint32_t on) {
+    m_rainEffect->SetDrawing(on);
+    m_snowEffect->SetDrawing(on);
+    m_leafEffect->SetDrawing(on);
 }
 
 uint32_t CGameApp::ConfirmQuit() {

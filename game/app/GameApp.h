@@ -16,6 +16,10 @@ class CCircleEffect;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
+class CInstantChangeEffect;
+class CLeafEffect;
+class CRainEffect;
+class CSnowEffect;
 class CDirectDrawSurface;
 class CGameMain;
 class CFontDraw;
@@ -94,6 +98,14 @@ public:
     CCircleEffect* GetCircleEffect() { return m_circleEffect; }
     CCrossEffect* GetCrossEffect(int n) { return n == 1 ? m_crossEffect1 : m_crossEffect2; }
     CCross2Effect* GetCross2Effect() { return m_cross2Effect; }
+    CInstantChangeEffect* GetInstantChangeEffect() { return m_instantChange; }
+    CRainEffect* GetRainEffect() { return m_rainEffect; }
+    CSnowEffect* GetSnowEffect() { return m_snowEffect; }
+    CLeafEffect* GetLeafEffect() { return m_leafEffect; }
+    // 1 while rain, snow or leaves run.
+    uint32_t IsWeatherRunning() const;
+    // The drawing of all three weathers off (0) and on again (1), for the backlog.
+    void SetWeatherDrawing(uint32_t on);
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
@@ -142,6 +154,10 @@ private:
     CCrossEffect* m_crossEffect1 = nullptr;
     CCrossEffect* m_crossEffect2 = nullptr;
     CCross2Effect* m_cross2Effect = nullptr;
+    CRainEffect* m_rainEffect = nullptr;
+    CSnowEffect* m_snowEffect = nullptr;
+    CLeafEffect* m_leafEffect = nullptr;
+    CInstantChangeEffect* m_instantChange = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
     CWaitTask* m_waitTask = nullptr;

@@ -90,6 +90,7 @@ void CGameMain::ResetState() {
     for (CDirectDrawSurface* s : {&m_sceneSurfaces[0], &m_sceneSurfaces[1], &m_newScene, &m_oldScene, &m_workSurface})
         s->Release();
     m_imagePool.FreeAll();
+    StopWeather();
     m_fullRedraw = m_advanceRequest = m_pageWait = m_titleRequest = m_returnToTitle = m_windowsRedraw = 0;
     m_taskState = kRunning;
     m_queuedCommand = m_commandPending = 0;
@@ -173,6 +174,7 @@ void CGameMain::RestoreDisplay() {
     SortLayerOrder(state.currentLayers);
     SortLayerOrder(state.nextLayers);
     SortWindowOrder(state);
+    RestoreWeather(state);
     m_windowsRedraw = 1;
 }
 

@@ -83,12 +83,16 @@ public:
     void ResetState();
     // The pool's pictures from the state's table, the surfaces and the draw orders.
     void RestoreDisplay();
+    // Rain, snow and leaves stopped, and those whose records are on started again with 120
+    // particles and their records' interval, camera and wind.
+    void RestoreWeather(const ScriptState& state);
     // Runs script lines until one makes the task wait or show something.
     void StepScript();
     uint32_t Draw();
     uint32_t Update();
     LRESULT EventProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The display side of the command the script has just parsed; 1.
+    // The display side of the command the script has just parsed; 1, or 0 when an InstantChange
+    // cannot start.
     int32_t ExecCommand(ScriptState& state);
 
     void QueueSystemCommand(int32_t n);
@@ -144,6 +148,14 @@ public:
     int32_t MakeColorLayer(LayerRecord& record, int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b,
                            uint8_t alpha);
     int32_t ReleaseLayerImage(LayerRecord& record);
+    // UpDate's commit: the next state composed into scene surface 0 and the current one into 1,
+    // the pool references moved from the current to the next state, the next copied over it.
+    void CommitScene(ScriptState& state);
+    // The next background := `file` at rate 100, the order sorted, the scene committed (the
+    // last frame of an InstantChange).
+    void CommitBackground(const char* file);
+    // The picture-seen flag of a Pict.arc entry; nothing for another name.
+    void MarkPictureSeen(const char* file);
 
     // What the message-window drawer asks each frame.
     int32_t GetTaskState() const override { return m_taskState; }
@@ -202,7 +214,8 @@ private:
     bool WindowRecordDrawn(int32_t k) const;
     void KeyUp(WPARAM key);
     void ExecLayer(ScriptState& state, const char* name);
-    void ExecUpDate(ScriptState& state);
+    // 0 when an InstantChange cannot start, else 1.
+    int32_t ExecUpDate(ScriptState& state);
     // UpDate's effect of `kind` on the back surface; true when this task now waits for it.
     bool StartSceneTransition(const char* kind);
     // The 100 ms cross-fade between the scene with and without the message windows.
@@ -213,7 +226,6 @@ private:
     void LeaveStory();
     void ExecSound(const char* name);
     void DuckBgmForVoice();
-    void MarkPictureSeen(const char* file);
     bool RequestRefused() const;
     // Each returns false for a name it does not handle.
     bool ExecLayerTint(ScriptState& state, const char* name);
@@ -225,6 +237,7 @@ private:
     // Record k of the next state loaded again by its own name, its parts drawn in and tinted.
     void ReloadLayer(LayerState& next, int32_t k);
     CAlphaPlane* WeatherMaskPlane();
+    void StopWeather();
     void LoadPartsPictures();
     bool ButtonBarShown();
     // The pointer in client coordinates of the main window.

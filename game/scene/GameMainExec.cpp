@@ -8,6 +8,7 @@
 #include "game/data/ScriptState.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
+#include "game/scene/LayerOrder.h"
 #include "game/script/Script.h"
 
 namespace {
@@ -22,7 +23,7 @@ void ClearParts(PartsRecord& parts) { std::memset(&parts, 0, sizeof parts); }
 int32_t CGameMain::ExecCommand(ScriptState& state) {
     const char* name = m_script->GetCommandName();
     if (Is(name, "UpDate")) {
-        ExecUpDate(state);
+        return ExecUpDate(state);
     } else if (Is(name, "TW")) {
         // Counted from the moment the page is fully shown.
         // A negative or non-numeric length would wait for ever, past every click: no wait.
@@ -134,9 +135,7 @@ void CGameMain::ExecLayer(ScriptState& state, const char* name) {
     // Tints, parts, windows, weather, effects and dates: GameMainExec*.cpp.
 }
 
-void CGameMain::ExecUpDate(ScriptState& state) {
-    CGameApp* app = g_pApp ? GameApp() : nullptr;
-    if (app) app->SetEffectRunning(1);
+void CGameMain::CommitScene(ScriptState& state) {
     ComposeLayers(&m_sceneSurfaces[0], state.nextLayers);
     ComposeLayers(&m_sceneSurfaces[1], state.currentLayers);
     for (int32_t k = 0; k < LayerState::kLayers; ++k) {
@@ -144,6 +143,19 @@ void CGameMain::ExecUpDate(ScriptState& state) {
         if (state.currentLayers.layers[k].image != -1) m_imagePool.Release(state.currentLayers.layers[k].image);
     }
     std::memcpy(&state.currentLayers, &state.nextLayers, sizeof state.currentLayers);
+}
+
+void CGameMain::CommitBackground(const char* file) {
+    ScriptState& state = State();
+    LoadLayerImageRate100(state.nextLayers.layers[0], file, m_pictArchive);
+    SortLayerOrder(state.nextLayers);
+    CommitScene(state);
+}
+
+int32_t CGameMain::ExecUpDate(ScriptState& state) {
+    CGameApp* app = g_pApp ? GameApp() : nullptr;
+    if (app) app->SetEffectRunning(1);
+    CommitScene(state);
     m_newScene.Blt(0, 0, kSceneWidth, kSceneHeight, &m_sceneSurfaces[0], 0, 0, 0);
     m_oldScene.Blt(0, 0, kSceneWidth, kSceneHeight, &m_sceneSurfaces[1], 0, 0, 0);
     const char* kind = Argument(m_script, 1);
@@ -158,5 +170,10 @@ void CGameMain::ExecUpDate(ScriptState& state) {
     }
     if (instant) m_workSurface.Blt(0, 0, kSceneWidth, kSceneHeight, &m_oldScene, 0, 0, 0);
     // A kind that starts nothing leaves the committed scene to the next redraw.
-    if ((instant || !StartSceneTransition(kind)) && app) app->SetEffectRunning(0);
+    if (instant || !StartSceneTransition(kind)) {
+        if (app) app->SetEffectRunning(0);
+        // An InstantChange that cannot start is the one failure the command reports.
+        return instant || !Is(kind, "InstantChange") ? 1 : 0;
+    }
+    return 1;
 }

@@ -9,6 +9,7 @@
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/InstantChangeEffect.h"
 #include "screens/effects/WaipEffect.h"
 #include "screens/modes/Title.h"
 
@@ -56,8 +57,15 @@ bool CGameMain::StartSceneTransition(const char* kind) {
         started = circle->Start(value(3), Is(word, "Inside") ? 0 : 1, target, &m_oldScene, &m_newScene, 1);
         effect = circle;
     }
-    // Zoom, Raster, Whirl, the mask and pattern kinds, Water, NoiseC and InstantChange start
-    // here once their effects exist; until then they start nothing, like an unknown kind.
+    if (Is(kind, "InstantChange")) {
+        // The frames come from the table read at start-up; the last one is committed here.
+        CInstantChangeEffect* instant = app->GetInstantChangeEffect();
+        instant->SetSources(this, m_pictArchive);
+        started = instant->Start(target, word, command::Value(m_script, 3));
+        effect = instant;
+    }
+    // Zoom, Raster, Whirl, the mask and pattern kinds, Water and NoiseC start here once their
+    // effects exist; until then they start nothing, like an unknown kind.
     if (!effect || !started) return false;
     WaitFor(effect, kStopped);
     return true;

@@ -341,8 +341,10 @@ uint32_t CGameMain::Draw() {
         if (m_taskState == kWindowFade && back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         return 0;
     }
+    // The weather draws its particles after this task: the scene goes back under them each frame.
+    const bool weather = g_pApp && GameApp()->IsWeatherRunning();
     if (m_fullRedraw && WindowsShown()) {
-        // Weather effects come later; until then the back surface keeps the last frame.
+        if (back && weather) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         if (back) RedrawWindows(back);
         m_fullRedraw = 0;
     } else if (m_windowsRedraw && WindowsShown()) {
@@ -350,6 +352,8 @@ uint32_t CGameMain::Draw() {
         DrawWindows(&m_workSurface);
         if (back) back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
         m_windowsRedraw = 0;
+    } else if (back && weather) {
+        back->Blt(0, 0, kSceneWidth, kSceneHeight, &m_workSurface, 0, 0, 0);
     }
     return 0;
 }

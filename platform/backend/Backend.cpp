@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/MmTimer.h"
 #include "platform/backend/Backend.h"
 
 namespace nuv::backend {
@@ -37,6 +38,10 @@ Backend& Current() {
         g_chosen = b.get();
         return b;
     }();
+    // The timers follow the backend's clock. Set after the backend stands, so that the timer
+    // thread, made here at the latest, ends before the backend goes at exit.
+    static const bool clockSet = (nuv::mm::UseRealClock(!g_headless), true);
+    (void)clockSet;
     return *backend;
 }
 

@@ -7,9 +7,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/Headless.h"
 #include "platform/MmTimer.h"
 #include "platform/Time.h"
+#include "platform/backend/Backend.h"
 
 namespace {
 
@@ -49,13 +49,31 @@ public:
         pthread_mutex_destroy(&m_mutex);
     }
 
+    bool ClockDecided() {
+        pthread_mutex_lock(&m_mutex);
+        bool decided = m_clock != Clock::Undecided;
+        pthread_mutex_unlock(&m_mutex);
+        return decided;
+    }
+
+    void UseRealClock(bool real) {
+        pthread_mutex_lock(&m_mutex);
+        m_clock = real ? Clock::Real : Clock::Virtual;
+        m_events.clear();
+        m_virtualSynced = false;
+        m_dispatchDone = m_dispatchRequested;  // a Sleep waiting on the old clock is let go
+        pthread_cond_broadcast(&m_done);
+        pthread_cond_broadcast(&m_wake);
+        pthread_mutex_unlock(&m_mutex);
+    }
+
     UINT Arm(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user) {
         // Virtual due times follow the headless clock; real ones the monotonic clock.
         pthread_mutex_lock(&m_mutex);
-        bool virtualTime = m_divisor == 0 && nuv::headless::Active();
+        bool virtualTime = !RealClock();
         // A callback that re-arms counts from its own due time, so a long Sleep runs a whole chain.
         uint64_t base = virtualTime ? (m_running && OnTimerThread() ? m_runningDue : VirtualNow()) : MonotonicMs();
-        uint64_t due = base + (virtualTime || !m_divisor ? delay : delay / m_divisor);
+        uint64_t due = base + (m_divisor ? delay / m_divisor : delay);
         UINT id = ++m_lastId;
         if (id == 0) id = ++m_lastId;
         m_events.emplace(std::make_pair(due, id), Event{id, callback, user});
@@ -84,7 +102,7 @@ public:
     void RunDue(DWORD now) {
         if (OnTimerThread()) return;
         pthread_mutex_lock(&m_mutex);
-        if (m_divisor == 0) {
+        if (!RealClock()) {
             // Times are kept as a 64-bit count of the u32 clock so that they order across its wrap.
             if (!m_virtualSynced) {
                 m_virtualNow = now;
@@ -98,6 +116,7 @@ public:
         pthread_mutex_unlock(&m_mutex);
     }
 
+    // The clock mode stays: it belongs to the backend, chosen once.
     void Reset() {
         pthread_mutex_lock(&m_mutex);
         m_events.clear();
@@ -129,8 +148,11 @@ public:
 
 private:
     using Key = std::pair<uint64_t, UINT>;  // due time, then arming order
+    enum class Clock { Undecided, Virtual, Real };
 
     bool OnTimerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    // Called with the mutex held. A divisor puts a headless test on the real clock too.
+    bool RealClock() const { return m_clock == Clock::Real || m_divisor != 0; }
 
     // Called with the mutex held.
     uint64_t VirtualNow() {
@@ -170,7 +192,7 @@ private:
     void Loop() {
         pthread_mutex_lock(&m_mutex);
         while (!m_quit) {
-            if (m_divisor) {
+            if (RealClock()) {
                 uint64_t now = MonotonicMs();
                 if (!m_events.empty() && m_events.begin()->first.first <= now) {
                     RunLocked(m_events.begin());
@@ -205,6 +227,7 @@ private:
     std::map<Key, Event> m_events;
     UINT m_lastId = 0;
     UINT m_divisor = 0;
+    Clock m_clock = Clock::Undecided;
     bool m_quit = false;
     bool m_running = false;
     uint64_t m_runningDue = 0;
@@ -226,6 +249,9 @@ TimerThread& Timers() {
 
 UINT timeSetEvent(UINT delay, UINT, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags) {
     if (!callback || (flags & TIME_PERIODIC)) return 0;
+    // Choosing the backend decides the clock. Before the first event nothing runs on the timer
+    // thread, so this is never asked from there.
+    if (!Timers().ClockDecided()) nuv::backend::Current();
     return Timers().Arm(delay, callback, user);
 }
 
@@ -238,6 +264,8 @@ void KillTimerAndWait(UINT id) { Timers().KillAndWait(id); }
 void RunDueTimers(DWORD now) { Timers().RunDue(now); }
 
 void ResetTimers() { Timers().Reset(); }
+
+void UseRealClock(bool real) { Timers().UseRealClock(real); }
 
 void SetRealTimeTimers(UINT divisor) { Timers().SetDivisor(divisor); }
 

@@ -51,6 +51,8 @@ protected:
     // Step 3: true once for a pending skip request, which it clears.
     bool TakeSkip();
     void RequestSkip() { m_skipRequest = 1; }
+    // For effects that list themselves with Activate and leave the effect-running flag alone.
+    void SetNotify(uint32_t notify) { m_notify = notify; }
     uint32_t IsClickSkippable() const { return m_clickSkip; }
 
 private:

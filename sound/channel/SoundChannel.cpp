@@ -1,5 +1,6 @@
 #include "sound/channel/SoundChannel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -193,7 +194,8 @@ uint32_t CSoundChannel::UpdateFade() {
     if (steps == 0) return 0;
     int64_t delta = static_cast<int64_t>(steps) * m_volumePerStep;
     if (m_fadeMode == kFadeIn) {
-        int64_t volume = delta >= m_fadeSpan ? m_fadeTarget : delta + kFadeSilence;
+        // A frame that steps past the target ends the fade at it, not louder.
+        int64_t volume = std::min<int64_t>(delta + kFadeSilence, m_fadeTarget);
         m_buffer.SetVolume(static_cast<int32_t>(volume));
         if (volume >= m_fadeTarget) EndTask();
     } else {

@@ -60,16 +60,26 @@ protected:
             if (!value.empty()) reg << "\"" << name << "\"=" << value << "\r\n";
     }
 
-    // Exit status, or -1 when the program had to be killed after `limitSeconds`.
+    // Exit status, or -1 when the program had to be killed after `limitSeconds`. `extraEnv` entries
+    // stand before the inherited ones of the same name (NUV_PLATFORM=gtk with a DISPLAY runs the
+    // desktop backend).
     int Run(const std::string& script, const std::vector<std::string>& extraEnv = {}, int limitSeconds = 20) {
         WriteRegistry();
         std::ofstream(dir / "input.txt") << script;
-        std::vector<std::string> env = {"NUV_PLATFORM=headless", "NUV_INPUT=" + (dir / "input.txt").string(),
-                                        "NUV_RECORD=" + (dir / "record.txt").string(),
-                                        "NUV_REGISTRY=" + (dir / "registry.reg").string()};
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<std::string> env = extraEnv;
+        auto given = [&env](const std::string& entry) {
+            std::string name = entry.substr(0, entry.find('=') + 1);
+            for (const std::string& e : env)
+                if (e.rfind(name, 0) == 0) return true;
+            return false;
+        };
+        const std::string ours[] = {"NUV_PLATFORM=headless", "NUV_INPUT=" + (dir / "input.txt").string(),
+                                    "NUV_RECORD=" + (dir / "record.txt").string(),
+                                    "NUV_REGISTRY=" + (dir / "registry.reg").string()};
+        for (const std::string& e : ours)
+            if (!given(e)) env.push_back(e);
         for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("NUV_", 0) != 0) env.push_back(*e);
+            if (std::string(*e).rfind("NUV_", 0) != 0 && !given(*e)) env.push_back(*e);
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);

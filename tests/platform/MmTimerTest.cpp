@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,62 @@ TEST_F(MmTimerTest, KillNeverBlocksAndTeardownWaits) {
     EXPECT_FALSE(g_inside);
     releaser.join();
     nuv::mm::SetRealTimeTimers(0);
+}
+
+// The real clock, as under GTK: no Sleep and no divisor, the timer thread fires by itself.
+uint64_t MonotonicMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+std::mutex g_stampLock;
+std::vector<std::pair<DWORD_PTR, uint64_t>> g_stamps;
+
+void Stamp(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    std::lock_guard<std::mutex> hold(g_stampLock);
+    g_stamps.emplace_back(user, MonotonicMs());
+}
+
+void StampAndRearm(UINT id, UINT message, DWORD_PTR user, DWORD_PTR a, DWORD_PTR b) {
+    Stamp(id, message, user, a, b);
+    if (user < 13) timeSetEvent(50, 1, StampAndRearm, user + 1, TIME_ONESHOT);
+}
+
+TEST_F(MmTimerTest, OnTheRealClockEachEventFiresByItselfNearItsDueTime) {
+    nuv::mm::UseRealClock(true);
+    g_stamps.clear();
+    const uint64_t start = MonotonicMs();
+    timeSetEvent(200, 1, Stamp, 3, TIME_ONESHOT);
+    timeSetEvent(50, 1, Stamp, 1, TIME_ONESHOT);
+    UINT killed = timeSetEvent(60, 1, Stamp, 9, TIME_ONESHOT);
+    timeSetEvent(100, 1, Stamp, 2, TIME_ONESHOT);
+    timeSetEvent(25, 1, StampAndRearm, 10, TIME_ONESHOT);  // 10 at 25 ms, then 11, 12, 13 every 50 ms
+    EXPECT_EQ(timeKillEvent(killed), TIMERR_NOERROR);
+    // This thread only waits; a platform Sleep would be a headless one.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(g_stampLock);
+            if (g_stamps.size() >= 7 || MonotonicMs() - start > 3000) break;
+        }
+        timespec ts{0, 5000000};
+        nanosleep(&ts, nullptr);
+    }
+    const struct {
+        DWORD_PTR user;
+        uint64_t due;
+    } expected[] = {{10, 25}, {1, 50}, {11, 75}, {2, 100}, {12, 125}, {13, 175}, {3, 200}};
+    std::lock_guard<std::mutex> hold(g_stampLock);
+    ASSERT_EQ(g_stamps.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_stamps[i].first, expected[i].user);
+        uint64_t at = g_stamps[i].second - start;
+        EXPECT_GE(at, expected[i].due) << "never early";
+        EXPECT_LT(at, expected[i].due + 25) << "late only by the machine's load";
+    }
+    EXPECT_EQ(nuv::mm::PendingTimers(), 0u);
+    nuv::mm::UseRealClock(false);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/app/NUVApp.h"
 #include "engine/file/Archive.h"
@@ -98,6 +99,32 @@ TEST_F(SoundChannelTest, FadeInEndsBeforeItsDuration) {
     EXPECT_EQ(Applied(), -1400);
     EXPECT_FALSE(Listed());
     EXPECT_EQ(m_channel->GetSoundBuffer()->IsPlaying(), 1u);
+}
+
+// Frames that step past the target: the last step ends at the channel volume, never above it.
+TEST_F(SoundChannelTest, FadeInEndsAtTheChannelVolumeWhenAFrameStepsPastIt) {
+    struct OvershootCase {
+        int32_t target;
+        uint32_t ms, frame;
+        std::vector<LONG> applied;  // after each frame, the last one at the end of the fade
+    };
+    const OvershootCase cases[] = {
+        {-3500, 100, 33, {-3500}},             // one step of 85 per ms would give -2195
+        {-1400, 1000, 333, {-3002, -1400}},    // then -1004
+        {-4000, 20000, 1500, {-4250, -4000}},  // one step of 1 every 2 ms: then -3500
+    };
+    for (const OvershootCase& c : cases) {
+        SCOPED_TRACE(c.target);
+        m_channel->SetChannelVolume(c.target);
+        ASSERT_EQ(m_channel->FadeIn(2, "bgm01.ogg", 1, 0, c.ms), 0);
+        for (size_t i = 0; i < c.applied.size(); ++i) {
+            Frame(c.frame);
+            EXPECT_EQ(Applied(), c.applied[i]) << "frame " << i;
+            EXPECT_EQ(Listed(), i + 1 < c.applied.size()) << "frame " << i;
+        }
+        Frame(c.frame);
+        EXPECT_EQ(Applied(), c.target) << "and it stays there";
+    }
 }
 
 TEST_F(SoundChannelTest, FadeOfZeroMsEndsAtTheFirstMillisecond) {

@@ -1,5 +1,9 @@
 #include "tests/game/scene/ExecFixture.h"
 
+#include "screens/effects/LeafEffect.h"
+#include "screens/effects/RainEffect.h"
+#include "screens/effects/SnowEffect.h"
+
 namespace {
 
 using exectest::ExecTest;
@@ -65,6 +69,69 @@ TEST_F(WeatherCommands, TheMaskIsThePicturesBlueChannelAndOffClearsIt) {
     Run("<WeatherMask OFF>");
     EXPECT_EQ(State().weatherMask[0], '\0');
     EXPECT_EQ(mask->GetRow(599)[799], 0);
+}
+
+TEST_F(WeatherCommands, TheSwitchesStartAndStopTheEffectsAndThePowCommandsSetTheirCounts) {
+    CRainEffect* rain = app->GetRainEffect();
+    CSnowEffect* snow = app->GetSnowEffect();
+    CLeafEffect* leaves = app->GetLeafEffect();
+    Run("<WeatherMask mask.bmp>");
+    Run("<Rain ON>");
+    Run("<Snow ON>");
+    Run("<Leaf ON,3,1>");
+    for (CWeatherEffect* effect : {static_cast<CWeatherEffect*>(rain), static_cast<CWeatherEffect*>(snow),
+                                   static_cast<CWeatherEffect*>(leaves)}) {
+        EXPECT_TRUE(effect->IsRunning());
+        EXPECT_EQ(effect->GetCount(), 120);
+        EXPECT_EQ(effect->GetScene(), Back());
+        EXPECT_EQ(effect->GetMask(), main.GetWeatherMask());
+        EXPECT_TRUE(app->GetTaskList()->Contains(effect));
+    }
+    EXPECT_EQ(leaves->GetKind(), 1);
+    Run("<RainPow 200>");
+    Run("<LeafPow 10>");
+    Run("<SnowSpeed 70>");
+    EXPECT_EQ(rain->GetParticleList()->GetCount(), 200u);
+    EXPECT_EQ(leaves->GetCount(), 10);
+    EXPECT_EQ(snow->GetInterval(), 70);
+    // Rain ON again keeps what runs.
+    Run("<Rain ON>");
+    EXPECT_EQ(rain->GetCount(), 200);
+    Run("<WindDirection 1,0,2>");
+    EXPECT_EQ(snow->GetWind().x, 1.0f);
+    EXPECT_EQ(leaves->GetWind().z, 2.0f);
+    Run("<SnowPow 0>");
+    EXPECT_FALSE(snow->IsRunning());
+    EXPECT_EQ(State().snow.on, 1) << "the record keeps the switch; only Snow turns it off";
+    Run("<Rain OFF>");
+    Run("<Leaf OFF>");
+    EXPECT_FALSE(rain->IsRunning());
+    EXPECT_FALSE(leaves->IsRunning());
+}
+
+TEST_F(WeatherCommands, AResetStopsAllThreeAndARestoreStartsTheStoredOnesAgain) {
+    Run("<Rain ON>");
+    Run("<Snow ON>");
+    Run("<Leaf ON,0,2>");
+    Run("<RainPow 30>");
+    main.ResetState();
+    EXPECT_FALSE(app->IsWeatherRunning());
+    // A load: the records say rain and leaves were on.
+    State().rain.on = 1;
+    State().rain.interval = 0;
+    State().rain.camera[2] = -5;
+    State().snow.on = 0;
+    State().leaves.on = 1;
+    State().leaves.wind[1] = 1;
+    main.RestoreDisplay();
+    CRainEffect* rain = app->GetRainEffect();
+    EXPECT_TRUE(rain->IsRunning());
+    EXPECT_EQ(rain->GetCount(), 120);
+    EXPECT_EQ(rain->GetInterval(), 0);
+    EXPECT_FALSE(app->GetSnowEffect()->IsRunning());
+    EXPECT_TRUE(app->GetLeafEffect()->IsRunning());
+    EXPECT_EQ(app->GetLeafEffect()->GetKind(), 0);
+    EXPECT_EQ(app->GetLeafEffect()->GetWind().y, 1.0f);
 }
 
 }  // namespace

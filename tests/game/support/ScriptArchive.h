@@ -36,6 +36,7 @@ public:
     ScriptArchive& operator=(const ScriptArchive&) = delete;
 
     CArchive* Get() { return &m_archive; }
+    std::string Path() const { return (m_dir / "Script.arc").string(); }
 
 private:
     std::filesystem::path m_dir;
