@@ -45,7 +45,6 @@ protected:
     void Finish();
     // The same end for a wait that never raised the effect-running flag: the flag stays.
     void FinishWait();
-    void SetNotify(uint32_t notify) { m_notify = notify; }
     // Update contract steps 1 and 2: false while the effect is idle.
     bool IsRunning();
     // Step 3: true once for a pending skip request, which it clears.

@@ -89,20 +89,21 @@ TEST_F(ProgramRun, OnTheDesktopTheStorysSoundPlaysOnAndNeverRepeatsASecond) {
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
     VirtualDisplay display;
     ASSERT_TRUE(display.Start(xvfb)) << "Xvfb did not start";
-    // The story starts at once with its tune, a bell and a voice; nothing is clicked. The program
-    // is killed after the time limit.
+    // The opening plays the title's tune from its second picture on (about 2.3 s in); nothing is
+    // clicked. The program is killed after the time limit.
     const fs::path capture = dir / "capture.raw";
     EXPECT_EQ(Run("", {"NUV_PLATFORM=gtk", "DISPLAY=" + display.Display(), "NUV_AUDIO=sdl", "SDL_AUDIODRIVER=disk",
                        "SDL_DISKAUDIOFILE=" + capture.string()},
-                  8),
+                  11),
               -1);
     std::ifstream in(capture, std::ios::binary);
     const std::string pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t second = 44100 * 4;  // 16-bit stereo
     const size_t seconds = pcm.size() / second;
-    ASSERT_GE(seconds, 5u) << "the sound device ran for " << pcm.size() / second << " s";
+    ASSERT_GE(seconds, 8u) << "the sound device ran for " << pcm.size() / second << " s";
     // The ring holds one second: a stream that is never refilled plays its first second again.
-    for (size_t i = 1; i < seconds; ++i) {
+    // The opening's first black fades are silent.
+    for (size_t i = 4; i < seconds; ++i) {
         SCOPED_TRACE("second " + std::to_string(i));
         const std::string now = pcm.substr(i * second, second), before = pcm.substr((i - 1) * second, second);
         EXPECT_NE(now.find_first_not_of('\0'), std::string::npos) << "silent";

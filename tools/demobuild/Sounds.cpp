@@ -87,17 +87,24 @@ std::vector<double> NightTune() {
     return mix;
 }
 
-// The title's theme: a rising arpeggio in D major over a held bass, meant to loop.
+// The title's theme: a rising arpeggio in D major over a held bass, eight times over with the
+// top voice an octave up every other time; about 45 s, as long as the opening and a while more.
 std::vector<double> TitleTune() {
     const int arpeggio[] = {62, 66, 69, 74, 73, 69, 66, 69, 59, 62, 66, 71, 69, 66, 62, 57};
-    const double beat = 0.35;
-    std::vector<double> mix;
-    for (size_t i = 0; i < std::size(arpeggio); ++i)
-        AddNote(mix, static_cast<size_t>(i * beat * kRate), Midi(arpeggio[i]), beat * 3, 0.28);
     const int bass[] = {38, 35, 38, 33};
-    for (size_t i = 0; i < std::size(bass); ++i)
-        AddNote(mix, static_cast<size_t>(i * 4 * beat * kRate), Midi(bass[i]), 4 * beat * 1.2, 0.22);
-    mix.resize(static_cast<size_t>(16 * beat * kRate), 0.0);
+    const double beat = 0.35;
+    const int rounds = 8;
+    std::vector<double> mix;
+    for (int round = 0; round < rounds; ++round) {
+        const double at = round * 16 * beat;
+        const int lift = round % 2 == 1 ? 12 : 0;
+        for (size_t i = 0; i < std::size(arpeggio); ++i)
+            AddNote(mix, static_cast<size_t>((at + i * beat) * kRate), Midi(arpeggio[i] + (i % 4 == 3 ? lift : 0)),
+                    beat * 3, 0.28);
+        for (size_t i = 0; i < std::size(bass); ++i)
+            AddNote(mix, static_cast<size_t>((at + i * 4 * beat) * kRate), Midi(bass[i]), 4 * beat * 1.2, 0.22);
+    }
+    mix.resize(static_cast<size_t>(rounds * 16 * beat * kRate), 0.0);
     return mix;
 }
 
