@@ -4,30 +4,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz/TempFolder.h"
 #include "game/data/GameData.h"
 #include "game/script/TableRows.h"
 
 namespace {
 
-// The install folder of this run, removed again at exit.
-struct Install {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nuvfuzz_system" + std::to_string(getpid()));
-    Install() { std::filesystem::create_directories(dir / "sys"); }
-    ~Install() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
 const std::string& Folder() {
-    static const Install install;
-    static const std::string folder = install.dir.string() + "/";
-    return folder;
+    static const fuzz::TempFolder folder("nuvfuzz_system", "sys");
+    static const std::string path = folder.Path();
+    return path;
 }
 
 }  // namespace

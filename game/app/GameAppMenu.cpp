@@ -81,6 +81,7 @@ void CGameApp::ToggleSetting(int32_t& word, UINT item, bool sound) {
     word = word ? 0 : 1;
     SetMenuCheck(item, static_cast<uint32_t>(word));
     if (sound) m_gameMain->ApplySoundSettingsAll();
+    m_gameMain->GetHistory().Refresh();
 }
 
 void CGameApp::MenuCommand(UINT id) {
@@ -123,6 +124,7 @@ void CGameApp::MenuCommand(UINT id) {
         SetMenuCheck(kMuteSe, static_cast<uint32_t>(settings.seMute));
         SetMenuCheck(kMuteVoice, static_cast<uint32_t>(settings.voiceMute));
         m_gameMain->ApplySoundSettingsAll();
+        if (mute) m_gameMain->GetHistory().StopVoice();
         break;
     }
     case kMuteBgm:
@@ -133,6 +135,7 @@ void CGameApp::MenuCommand(UINT id) {
         break;
     case kMuteVoice:
         ToggleSetting(settings.voiceMute, kMuteVoice, true);
+        if (settings.voiceMute) m_gameMain->GetHistory().StopVoice();
         break;
     case kEffectsOff:
         ToggleSetting(settings.effectsOff, kEffectsOff, false);

@@ -28,6 +28,20 @@ public:
     ScriptState* GetState() { return m_state.get(); }
     uint8_t* GetSaveHeader() { return m_saveHeader.get(); }
 
+    // Save files (the layout in SaveFile.h). The program's state and header buffer into a file;
+    // 1 when written, else 0.
+    int32_t SaveFile(const char* path);
+    // The state's highlighted scene with its windows becomes the header's picture; then the header
+    // block and the scrambled body (the state, the 2000 values) replace the file whole. 1 or 0.
+    int32_t WriteSaveFile(const char* path, ScriptState& state, uint8_t* header);
+    // Header block and state from the file, and every variable not named "G_..." from its values
+    // (clamped). 1; 0 when the file cannot be read or is not exactly a save file's size.
+    int32_t ReadSaveFile(const char* path, ScriptState& state, uint8_t* header);
+    // The game continues from the file: its script is loaded (keeping the saved line), the game
+    // main reset and its display rebuilt. 0 for a refused file or a script that cannot be
+    // loaded, with the running game left as it was.
+    int32_t LoadFile(const char* path);
+
     SystemData& GetSystemData() { return m_system; }
     const SystemData& GetSystemData() const { return m_system; }
     CVariableTable& GetVariables() { return m_variables; }
@@ -74,6 +88,7 @@ public:
     void SetPageRead(uint32_t read) { m_pageRead = read; }
 
 private:
+    void TakeGameVariables(const int32_t* values);
     uint32_t ReadFileCount() const;
     // The flag byte of the page, or null outside the table or the file's flags.
     const uint8_t* FlagAt(int32_t file, int32_t ordinal) const;

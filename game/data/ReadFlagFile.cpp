@@ -34,6 +34,16 @@ void Scramble(std::vector<uint8_t>& t, bool add) {
     }
 }
 
+// Every first-flag offset lies inside the flag area.
+bool OffsetsFit(const std::vector<uint8_t>& t) {
+    const uint64_t n = Count(t);
+    const uint64_t flags = 4 + 36 * n;
+    if (t.size() < flags) return false;
+    for (uint64_t i = 0; i < n; ++i)
+        if (readflags::ReadU32(t.data() + 4 + kRecordSize * n + 4 * i) > t.size() - flags) return false;
+    return true;
+}
+
 bool IsCsv(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".csv") == 0; }
 
 std::string KidokuPath(const char* baseFolder, bool makeFolder) {
@@ -51,7 +61,13 @@ uint32_t CGameData::CountKwTags(CArchive* scripts, const char* name) {
         ShowErrorBox("既読情報がありません", name);
         return 0;
     }
-    std::vector<char> text(static_cast<size_t>(size) + kSpare, '\0');
+    std::vector<char> text;
+    try {
+        text.assign(static_cast<size_t>(size) + kSpare, '\0');
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox("既読領域が確保できませんでした");
+        return 0;
+    }
     if (!scripts->ReadFile(name, text.data())) {
         ShowErrorBox("既読情報がありません", name);
         return 0;
@@ -118,8 +134,9 @@ bool CGameData::LoadReadFlags(const char* baseFolder, CArchive* scripts) {
         ok = std::fread(table.data(), 1, table.size(), f) == table.size();
     }
     std::fclose(f);
-    // A file too short for its own count is rebuilt rather than trusted.
-    if (!ok || table.size() < 4 + 36ull * Count(table)) return CreateReadFlags(baseFolder, scripts);
+    // A file too short for its own count, or whose offsets point past its flags, is rebuilt
+    // rather than trusted (its pages could never be flagged).
+    if (!ok || !OffsetsFit(table)) return CreateReadFlags(baseFolder, scripts);
     Scramble(table, false);
     SetReadFlagTable(std::move(table));
     return true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log/ErrorLog.h"
 #include "game/app/ErrorBox.h"
 #include "game/data/GameData.h"
 #include "game/data/ReadFlagLayout.h"
@@ -22,9 +23,17 @@ uint32_t CGameData::ReadFileCount() const {
     return n > fits ? static_cast<uint32_t>(fits) : n;
 }
 
+namespace {
+
+// Start-up has already said that the table is missing; every load and page saying it again
+// would stop the game at each one, so the lookups only log it.
+void LogNoTable(const char* where) { g_errorLog.Print("%s : 既読情報が設定されていません", where); }
+
+}  // namespace
+
 int32_t CGameData::FindReadFile(const char* name) const {
     if (m_readFlags.empty()) {
-        ShowErrorBox("既読情報が設定されていません");
+        LogNoTable("CGameData::FindReadFile");
         return 0;
     }
     std::string_view wanted(name);
@@ -65,7 +74,7 @@ const uint8_t* CGameData::FlagAt(int32_t file, int32_t ordinal) const {
 
 bool CGameData::GetReadFlag(int32_t file, int32_t ordinal, int32_t* flag) const {
     if (m_readFlags.empty()) {
-        ShowErrorBox("既読情報が設定されていません");
+        LogNoTable("CGameData::GetReadFlag");
         return false;
     }
     const uint8_t* p = FlagAt(file, ordinal);
@@ -76,7 +85,7 @@ bool CGameData::GetReadFlag(int32_t file, int32_t ordinal, int32_t* flag) const 
 
 bool CGameData::SetReadFlag(int32_t file, int32_t ordinal, uint8_t value) {
     if (m_readFlags.empty()) {
-        ShowErrorBox("既読情報が設定されていません");
+        LogNoTable("CGameData::SetReadFlag");
         return false;
     }
     uint8_t* p = const_cast<uint8_t*>(FlagAt(file, ordinal));

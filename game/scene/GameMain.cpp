@@ -42,6 +42,14 @@ CGameMain::CGameMain(CScript* script, CArchive* pictArchive) : m_script(script),
     SetName("CGameMain::EventProc");
     SetHandler(0, &CGameMain::Draw);
     SetHandler(1, &CGameMain::Update);
+    m_history.SetOwner(this);
+    if (m_script) m_script->SetHistory(&m_history);
+}
+
+void CGameMain::SetSources(CScript* script, CArchive* pictArchive) {
+    m_script = script;
+    m_pictArchive = pictArchive;
+    if (m_script) m_script->SetHistory(&m_history);
 }
 
 CGameMain::~CGameMain() = default;
@@ -150,32 +158,7 @@ void CGameMain::StartScript(const char* file) {
     SetSolidEntry(state.images[10], 56, 32, 0, 0, 0);
 
     RestoreDisplay();
-    RefreshWindows();
-    ComposeLayers(&m_sceneSurfaces[0], state.currentLayers);
-    ComposeLayers(&m_sceneSurfaces[1], state.nextLayers);
     m_pageWait = 0;
-}
-
-void CGameMain::RestoreDisplay() {
-    // The pool's pictures from the state's table, as after a load; the layer edits of a load
-    // (tints, parts, weather) come with the save screens.
-    ScriptState& state = State();
-    for (CDirectDrawSurface* s : {&m_sceneSurfaces[0], &m_sceneSurfaces[1], &m_newScene, &m_oldScene, &m_workSurface})
-        if (s->GetWidth() != kSceneWidth) s->Create(kSceneWidth, kSceneHeight, CDirectDrawSurface::kSystemMemory);
-    m_imagePool.FreeAll();
-    for (int32_t n = 0; n < CImagePool::kSlots; ++n) {
-        const ImageEntry& e = state.images[n];
-        if (e.refCount <= 0) continue;
-        if (std::strcmp(e.name, CImagePool::kSolidName) == 0)
-            m_imagePool.CreateSolid(n, e.refCount, e.width, e.height, e.red, e.green, e.blue);
-        else
-            m_imagePool.Load(n, e.refCount, e.name, m_pictArchive);
-    }
-    SortLayerOrder(state.currentLayers);
-    SortLayerOrder(state.nextLayers);
-    SortWindowOrder(state);
-    RestoreWeather(state);
-    m_windowsRedraw = 1;
 }
 
 void CGameMain::QueueSystemCommand(int32_t n) {

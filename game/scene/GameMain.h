@@ -11,6 +11,7 @@
 #include "engine/task/WaitLink.h"
 #include "engine/window/EventReceiver.h"
 #include "game/scene/CursorGlide.h"
+#include "game/scene/History.h"
 #include "game/scene/ImagePool.h"
 #include "game/scene/LayerState.h"
 #include "game/scene/MesWinDraw.h"
@@ -20,6 +21,7 @@
 
 class CArchive;
 class CScript;
+class CSoundChannel;
 class CTransition;
 struct ScriptState;
 
@@ -70,10 +72,7 @@ public:
     CGameMain(CScript* script, CArchive* pictArchive);
     ~CGameMain() override;
     // The application makes this task before the script and the archives exist.
-    void SetSources(CScript* script, CArchive* pictArchive) {
-        m_script = script;
-        m_pictArchive = pictArchive;
-    }
+    void SetSources(CScript* script, CArchive* pictArchive);
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
@@ -81,8 +80,10 @@ public:
     void Stop();
     void StartScript(const char* file);
     void ResetState();
-    // The pool's pictures from the state's table, the surfaces and the draw orders.
-    void RestoreDisplay();
+    // Everything the screen and the speakers need, rebuilt from the state's records: fixed
+    // pictures, surfaces, the pool slot by slot, parts and tints, windows, both scenes, the
+    // choice page, the weather, the sounds, the name chip; the backlog starts empty. 1.
+    int32_t RestoreDisplay();
     // Rain, snow and leaves stopped, and those whose records are on started again with 120
     // particles and their records' interval, camera and wind.
     void RestoreWeather(const ScriptState& state);
@@ -131,6 +132,8 @@ public:
     const CAlphaPlane* GetWeatherMask() { return WeatherMaskPlane(); }
 
     CImagePool& GetImagePool() { return m_imagePool; }
+    // The backlog, whose ring the script fills.
+    CHistory& GetHistory() { return m_history; }
     // 0 the current scene, 1 the next scene; null otherwise.
     CDirectDrawSurface* GetSceneSurface(int32_t n);
     int32_t GetWindowsRedraw() const { return m_windowsRedraw; }
@@ -236,6 +239,9 @@ private:
     bool ExecDateCommand(const char* name);
     // Record k of the next state loaded again by its own name, its parts drawn in and tinted.
     void ReloadLayer(LayerState& next, int32_t k);
+    // Record k's parts picture drawn into its own picture and the picture tinted, in place.
+    void DrawPartsAndTint(const LayerState& next, int32_t k);
+    void RestoreSounds(const ScriptState& state);
     CAlphaPlane* WeatherMaskPlane();
     void StopWeather();
     void LoadPartsPictures();
@@ -285,6 +291,7 @@ private:
     int32_t m_buttonDown = 0;
     int32_t m_bgmDucked = 0;
     CSelect m_select;
+    CHistory m_history;
     CCursorGlide m_glide;
     CDirectDrawSurface m_nameChips;
     // The bar button last under the mouse, so that a move onto another one redraws.
@@ -293,3 +300,5 @@ private:
 
 // The mute and volume settings of each channel's group on the script's eight channels.
 void ApplySoundSettings(CScript* script);
+// One channel's mute and its volume from a setting (its own, its fade's end and its buffer's).
+void ApplyMuteAndVolume(CSoundChannel* channel, int32_t mute, int32_t setting);

@@ -183,6 +183,9 @@ void CGameMain::RefreshWindows() {
     const SystemData& settings = m_script->GetGameData().GetSystemData();
     for (int32_t w = 0; w < ScriptState::kWindows; ++w) {
         if (CDirectDrawSurface* text = TextImage(w)) {
+            // A picture rebuilt from the pool's table (a WinImage text image) has no plane yet.
+            CAlphaPlane* plane = text->GetAlphaPlane();
+            if (!plane->HasData() && text->GetWidth() > 0) plane->Create(text->GetWidth(), text->GetHeight());
             m_reveal = {};
             m_textLayer.RenderTo(text, state.messages[w], 0, 0, state.choiceMode == 1 ? 0 : 1);
         }

@@ -2,6 +2,7 @@
 // picture afresh, so a copy that the current scene still shows is never touched.
 #include <cstring>
 
+#include "game/data/FieldText.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
@@ -58,14 +59,17 @@ void CGameMain::ReloadLayer(LayerState& next, int32_t k) {
     // would take a pool slot for an empty picture and lose the colour.
     if (record.file[0] == '\0') return;
     LoadLayerImage(record, record.file, m_pictArchive, 0);
+    DrawPartsAndTint(next, k);
+}
+
+void CGameMain::DrawPartsAndTint(const LayerState& next, int32_t k) {
+    const LayerRecord& record = next.layers[k];
     CDirectDrawSurface* picture = m_imagePool.GetSurface(record.image);
     if (!picture || picture->GetWidth() <= 0) return;
     const PartsRecord& parts = next.parts[k];
     if (parts.file[0] != '\0') {
-        char file[sizeof parts.file] = {};
-        std::memcpy(file, parts.file, sizeof file - 1);
         CDirectDrawSurface piece;
-        piece.Load(file, m_pictArchive);
+        piece.Load(FieldText(parts.file).c_str(), m_pictArchive);
         const int32_t w = piece.GetWidth(), h = piece.GetHeight();
         if (w > 0 && h > 0) {
             picture->Blt(parts.x, parts.y, w, h, &piece, 0, 0, 0);

@@ -20,11 +20,6 @@ void ApplyVolume(CSoundChannel* channel, int32_t setting) {
     channel->GetSoundBuffer()->SetVolume(volume);
 }
 
-void ApplyMuteAndVolume(CSoundChannel* channel, int32_t mute, int32_t setting) {
-    channel->GetSoundBuffer()->SetMute(static_cast<uint32_t>(mute));
-    ApplyVolume(channel, setting);
-}
-
 // Channels 0-1 are music, 2-4 effects, 5-7 voices.
 int32_t GroupVolume(const SystemData& s, int32_t channel) {
     return channel < 2 ? s.bgmVolume : channel < CScript::kFirstVoiceChannel ? s.seVolume : s.voiceVolume;
@@ -35,6 +30,11 @@ int32_t GroupMute(const SystemData& s, int32_t channel) {
 }
 
 }  // namespace
+
+void ApplyMuteAndVolume(CSoundChannel* channel, int32_t mute, int32_t setting) {
+    channel->GetSoundBuffer()->SetMute(static_cast<uint32_t>(mute));
+    ApplyVolume(channel, setting);
+}
 
 void ApplySoundSettings(CScript* script) {
     if (!script) return;

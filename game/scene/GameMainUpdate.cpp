@@ -264,8 +264,8 @@ uint32_t CGameMain::Update() {
         return 0;
     }
     if (m_backlogRequest) {
-        // The backlog opens here once it exists.
         m_backlogRequest = 0;
+        if (WindowsShown()) m_history.Open(this, this);
         return 0;
     }
     DuckBgmForVoice();
@@ -326,11 +326,14 @@ void CGameMain::RunSystemCommand() {
             if (g_pApp) GameApp()->GetDraw()->SetFrameRate(0);
         }
         break;
+    case 5:
+        m_history.Open(this, this);
+        break;
     case 12:
         FadeWindows(false);
         break;
     default:
-        // The option, backlog, route, save and load screens open here once they exist.
+        // The option, route, save and load screens open here once they exist.
         break;
     }
 }

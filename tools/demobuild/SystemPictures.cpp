@@ -42,6 +42,68 @@ void WaitFrame(Canvas& c, int n) {
     }, [=](double, double y) { return Mix(Rgb{255, 250, 220}, Rgb{250, 200, 110}, Clamp01((y - oy) / 10)); }, fade);
 }
 
+// Backlog cells, 20 x 20 unless said: scroll arrows in column 0 (pressed in column 20) on rows
+// 232 (five pages up), 252 (one up), 272 (one down) and 292 (five down); the thumb's caps and its
+// body row at rows 312, 314 and 315; the voice icon at (40, 252), playing at (40, 232).
+constexpr int kCell = 20;
+
+void ArrowCell(Canvas& c, int x, int y, bool up, bool twice, bool pressed) {
+    const Rgb fill = pressed ? Rgb{250, 222, 150} : Rgb{22, 26, 44};
+    const Rgb ink = pressed ? Rgb{70, 44, 20} : Rgb{226, 230, 244};
+    const double l = x + 1, t = y + 1, r = x + kCell - 1, b = y + kCell - 1;
+    c.Shape(l, t, r, b, [=](double px, double py) { return BoxDistance(px, py, l, t, r, b, 4); }, fill, 0.85);
+    const double cx = x + kCell / 2.0;
+    for (int k = 0; k < (twice ? 2 : 1); ++k) {
+        const double tip = twice ? (up ? y + 4 + 6 * k : y + 10 + 6 * k) : (up ? y + 6 : y + 14);
+        const double base = up ? tip + 6 : tip - 6;
+        c.Shape(x, y, x + kCell, y + kCell, [=](double px, double py) {
+            return PolygonDistance(px, py, {{cx - 5, base}, {cx + 5, base}, {cx, tip}});
+        }, ink);
+    }
+}
+
+void ThumbCells(Canvas& c) {
+    const Rgb thumb{200, 206, 228};
+    for (int x = 3; x < kCell - 3; ++x) {
+        const bool edge = x == 3 || x == kCell - 4;
+        c.Paint(x, 313, thumb, edge ? 0.6 : 0.9);
+        c.Paint(x, 315, thumb, edge ? 0.6 : 0.9);
+        c.Paint(x, 314, thumb, 0.9);
+    }
+    for (int x = 5; x < kCell - 5; ++x) {
+        c.Paint(x, 312, thumb, 0.5);
+        c.Paint(x, 316, thumb, 0.5);
+    }
+}
+
+void VoiceCell(Canvas& c, int x, int y, bool playing) {
+    const Rgb ink = playing ? Rgb{255, 214, 120} : Rgb{226, 230, 244};
+    c.Shape(x, y, x + kCell, y + kCell, [=](double px, double py) {
+        return std::min(BoxDistance(px, py, x + 3, y + 7, x + 7, y + 13, 0.5),
+                        PolygonDistance(px, py, {{x + 6.0, y + 8.0}, {x + 11.0, y + 3.0}, {x + 11.0, y + 17.0}, {x + 6.0, y + 12.0}}));
+    }, ink);
+    for (int ring = 0; ring < (playing ? 2 : 1); ++ring) {
+        const double radius = 4.5 + 3.5 * ring;
+        c.Shape(x, y, x + kCell, y + kCell, [=](double px, double py) {
+            const double d = std::abs(CircleDistance(px, py, x + 11, y + 10, radius)) - 0.8;
+            return px < x + 12.5 ? 1.0 : d;
+        }, ink, 0.9);
+    }
+}
+
+void BacklogCells(Canvas& c) {
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        const int x = pressed * kCell;
+        ArrowCell(c, x, 232, true, true, pressed);
+        ArrowCell(c, x, 252, true, false, pressed);
+        ArrowCell(c, x, 272, false, false, pressed);
+        ArrowCell(c, x, 292, false, true, pressed);
+    }
+    ThumbCells(c);
+    VoiceCell(c, 40, 252, false);
+    VoiceCell(c, 40, 232, true);
+}
+
 }  // namespace
 
 Canvas WinParts() {
@@ -51,6 +113,7 @@ Canvas WinParts() {
         ButtonCell(c, b.x, kLitRow, b.caption, true);
     }
     for (int n = 0; n < 3; ++n) WaitFrame(c, n);
+    BacklogCells(c);
     return c;
 }
 

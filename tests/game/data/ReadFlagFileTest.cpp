@@ -7,6 +7,8 @@
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
 #include "game/data/GameData.h"
+#include "game/script/ScriptSource.h"
+#include "platform/Headless.h"
 #include "tests/support/Headless.h"
 #include "tools/arcpack/ArchiveWriter.h"
 
@@ -74,6 +76,51 @@ TEST_F(ReadFlagFileTest, AFileTooShortForItsCountIsRebuilt) {
     ASSERT_TRUE(data.LoadReadFlags(base.c_str(), &archive));
     EXPECT_EQ(data.FindReadFile("A.txt"), 0);
     EXPECT_EQ(fs::file_size(dir / "sys/kidoku.dat"), 4u + 36u * 3u + 5u + 100000u);
+}
+
+TEST_F(ReadFlagFileTest, OffsetsPastTheFlagsAreRebuilt) {
+    CGameData built;
+    ASSERT_TRUE(built.LoadReadFlags(base.c_str(), &archive));
+    std::vector<uint8_t> table = built.GetReadFlagTable();
+    // b.txt's offset far past the block: its pages could never be flagged.
+    table[4 + 32 * 3 + 4] = 0xFF;
+    table[4 + 32 * 3 + 7] = 0x7F;
+    built.SetReadFlagTable(table);
+    ASSERT_TRUE(built.SaveReadFlags(base.c_str()));
+    CGameData data;
+    ASSERT_TRUE(data.LoadReadFlags(base.c_str(), &archive));
+    EXPECT_EQ(data.GetReadFlagTable().size(), 4u + 36u * 3u + 5u + 100000u);
+    ASSERT_TRUE(data.SetReadFlag(1, 2, 1));
+    int32_t flag = 0;
+    ASSERT_TRUE(data.GetReadFlag(1, 2, &flag));
+    EXPECT_EQ(flag, 1);
+}
+
+TEST_F(ReadFlagFileTest, WithoutATableTheLookupsStaySilent) {
+    CGameData data;
+    int32_t flag = 5;
+    EXPECT_EQ(data.FindReadFile("A.txt"), 0);
+    EXPECT_FALSE(data.GetReadFlag(0, 1, &flag));
+    EXPECT_FALSE(data.SetReadFlag(0, 1, 1));
+    EXPECT_EQ(flag, 5);
+    EXPECT_TRUE(nuv::headless::MessageBoxes().empty());
+}
+
+TEST_F(ReadFlagFileTest, TwoPagesOnOneLineHaveTheirOwnFlags) {
+    CScriptSource source;
+    ASSERT_EQ(source.Parse("x<KW>y<KW>\r\nz<KW>\r\n"), 1);
+    // Tokens x, <KW>, y, <KW>, z, <KW>: the ordinals asked with the line past each KW.
+    EXPECT_EQ(CGameData::GetKwIndex(source, 2), 1);
+    EXPECT_EQ(CGameData::GetKwIndex(source, 4), 2);
+    EXPECT_EQ(CGameData::GetKwIndex(source, 6), 3);
+    CGameData data;
+    ASSERT_TRUE(data.LoadReadFlags(base.c_str(), &archive));
+    // b.txt's two tags on one line use its own two bytes; A.txt's third page is not b.txt's first.
+    ASSERT_TRUE(data.SetReadFlag(0, 3, 1));
+    int32_t flag = -1;
+    ASSERT_TRUE(data.GetReadFlag(1, 1, &flag));
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(CGameData::CountKwTags(&archive, "b.txt"), 2u);
 }
 
 }  // namespace

@@ -175,6 +175,11 @@ TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
         {"WIN_PARTS.BMP", 320, 216, 80, 16}, {"WIN_PARTS.BMP", 400, 200, 24, 24}, {"WIN_PARTS.BMP", 424, 200, 24, 24},
         {"WIN_PARTS.BMP", 448, 200, 24, 24}, {"hit.BMP", 0, 0, 800, 40},          {"icon_heart.bmp", 0, 0, 25, 25},
         {"icon_lamp.bmp", 0, 0, 25, 25},
+        // The backlog's scroll arrows (pressed in the second column), thumb rows and voice icons.
+        {"WIN_PARTS.BMP", 0, 232, 20, 20},   {"WIN_PARTS.BMP", 0, 252, 20, 20},   {"WIN_PARTS.BMP", 0, 272, 20, 20},
+        {"WIN_PARTS.BMP", 0, 292, 20, 20},   {"WIN_PARTS.BMP", 20, 232, 20, 20},  {"WIN_PARTS.BMP", 20, 252, 20, 20},
+        {"WIN_PARTS.BMP", 20, 272, 20, 20},  {"WIN_PARTS.BMP", 20, 292, 20, 20},  {"WIN_PARTS.BMP", 0, 312, 20, 5},
+        {"WIN_PARTS.BMP", 40, 232, 20, 20},  {"WIN_PARTS.BMP", 40, 252, 20, 20},
     };
     for (const Cell& cell : cells) {
         CDIB dib;

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_kidoku_dat PRIVATE nuv_game)

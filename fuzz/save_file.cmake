@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_save_file PRIVATE nuv_game)
