@@ -13,6 +13,7 @@
 class CArchive;
 class CConfirmDialog;
 class CCircleEffect;
+class CDateWindow;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
@@ -26,7 +27,6 @@ class CFontDraw;
 class CMesWinDraw;
 class CNameTable;
 class CScript;
-class CDateWindow;
 class CTitle;
 class CWaitTask;
 struct SystemData;

@@ -8,9 +8,9 @@
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
-#include "screens/modes/Title.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
+#include "screens/modes/Title.h"
 
 namespace {
 

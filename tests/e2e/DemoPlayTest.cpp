@@ -56,9 +56,10 @@ protected:
     }
     static int Pixel(const std::string& bmp, int x, int y, int k) { return FramePixel(bmp, x, y, k); }
 
-    // About 32 clicks play the story; the rest stay on the title, closing well inside its idle
-    // limit (109 s), so that the opening does not come back before the close.
-    static constexpr int kClicks = 50;
+    // About 32 clicks play the story; the rest stay on the title and close well inside its idle
+    // limit (109 s), so that the opening does not come back. Each click costs a sanitised run
+    // about half a second.
+    static constexpr int kClicks = 44;
     int status = -99;
 };
 
