@@ -11,7 +11,13 @@
 #include "platform/Win32.h"
 
 class CArchive;
+class CCommandListDialog;
+class CConfigDialog;
 class CConfirmDialog;
+class CSaveLoadDlg;
+class CScriptViewer;
+class CTaskViewWindow;
+struct CDebugConfig;
 class CCircleEffect;
 class CDateWindow;
 class CCross2Effect;
@@ -115,6 +121,11 @@ public:
     // 1 while a scene replay started from the extras runs.
     void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
     uint32_t IsSceneReplay() const { return m_sceneReplay; }
+    CConfigDialog* GetConfigDialog() { return m_configDialog; }
+    CSaveLoadDlg* GetSaveLoadDlg() { return m_saveLoadDlg; }
+    CCommandListDialog* GetCommandList() { return m_commandList; }
+    CNameTable* GetNameTable() { return m_nameTable; }
+    const CDebugConfig* GetDebugConfig() const { return m_debugConfig; }
     // The screens' two 800 x 600 scratch surfaces (1 and 2).
     CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
@@ -163,6 +174,12 @@ private:
     CWaitTask* m_waitTask = nullptr;
     CDateWindow* m_dateWindow = nullptr;
     CTitle* m_title = nullptr;
+    CConfigDialog* m_configDialog = nullptr;
+    CSaveLoadDlg* m_saveLoadDlg = nullptr;
+    CScriptViewer* m_scriptViewer = nullptr;
+    CTaskViewWindow* m_taskView = nullptr;
+    CDebugConfig* m_debugConfig = nullptr;
+    CCommandListDialog* m_commandList = nullptr;
 
     uint32_t m_screenWidth = 0;
     uint32_t m_screenHeight = 0;

@@ -2,6 +2,7 @@
 
 #include "game/app/GameApp.h"
 #include "game/script/Script.h"
+#include "screens/dialogs/SaveLoadDlg.h"
 #include "screens/effects/CrossEffect.h"
 
 namespace {
@@ -90,7 +91,8 @@ CDirectDrawSurface* CTitle::StepPicture(const char* file) {
 }
 
 uint32_t CTitle::RunLoadDialog() {
-    // The save and load dialog opens here once it exists; until then it is as if it had been
-    // closed without loading.
-    return 0;
+    CGameApp* app = GameApp();
+    CSaveLoadDlg* dialog = app->GetSaveLoadDlg();
+    dialog->DoModal(g_hInstance, app->GetWindow()->GetHandle(), CSaveLoadDlg::kLoadMode);
+    return dialog->GetResult();
 }
