@@ -22,7 +22,7 @@ constexpr char kDefaultFlake[] = "yuki.bmp";
 // What the script and a load start every weather with.
 constexpr int32_t kParticles = 120;
 
-// The three effects' camera, view and wind from a record.
+// An effect's interval and camera from a record.
 void SetCamera(CWeatherEffect* effect, const WeatherRecord& record) {
     effect->SetInterval(record.interval);
     effect->SetCameraPosition(static_cast<float>(record.camera[0]), static_cast<float>(record.camera[1]),

@@ -74,13 +74,26 @@ Canvas Dusk() {
 }
 
 // A cobbled street climbing into the fog at night; its lamps are all out.
-Canvas Street() {
+namespace {
+constexpr double kStreetVx = 400, kStreetVy = 250;
+double StreetWallTop(double x) {
+    const double dx = std::abs(x - kStreetVx);
+    return kStreetVy - dx * 0.5 - 12 * std::floor(Hash(static_cast<int>(3000.0 / (dx + 30) / 9.0), x < kStreetVx) * 3);
+}
+}  // namespace
+
+bool StreetHouseAt(double x, double y) {
+    const double roadEdge = kStreetVy + std::abs(x - kStreetVx) * 0.95;
+    return y >= StreetWallTop(x) && (y < roadEdge || y < kStreetVy);
+}
+
+Canvas Street(int litLamps) {
     Canvas c(800, 600, false);
-    const double vx = 400, vy = 250;
+    const double vx = kStreetVx, vy = kStreetVy;
     const Rgb fog{92, 108, 132}, skyTop{14, 20, 44}, wallNear{34, 38, 56}, stone{64, 66, 80};
     c.Fill([&](double x, double y) {
         const double dx = std::abs(x - vx);
-        const double wallTop = vy - dx * 0.5 - 12 * std::floor(Hash(static_cast<int>(3000.0 / (dx + 30) / 9.0), x < vx) * 3), roadEdge = vy + dx * 0.95;
+        const double wallTop = StreetWallTop(x), roadEdge = vy + dx * 0.95;
         Rgb col;
         double depth;  // 0 near, 1 at the vanishing point
         if (y < wallTop) {
@@ -116,7 +129,9 @@ Canvas Street() {
         const double base = vy + 340 / (1 + i * 0.85);
         const double h = (base - vy) * 1.25, w = std::max(1.5, h * 0.022);
         const double fogK = Clamp01(std::pow(1 - (base - vy) / 350.0, 2) * 0.9);
-        const Rgb iron = Mix(Rgb{16, 18, 26}, fog, fogK), glass = Mix(Rgb{58, 66, 84}, fog, fogK);
+        const bool lit = 4 - i < litLamps;
+        const Rgb iron = Mix(Rgb{16, 18, 26}, fog, fogK);
+        const Rgb glass = lit ? Rgb{255, 222, 150} : Mix(Rgb{58, 66, 84}, fog, fogK);
         for (int side = -1; side <= 1; side += 2) {
             const double x = vx + side * (base - vy) * 1.05;
             const double top = base - h;
@@ -134,6 +149,11 @@ Canvas Street() {
             c.Shape(x - lw, top - lw * 0.5, x + lw, top + 1, [=](double px, double py) {
                 return PolygonDistance(px, py, {{x - lw, top + 1}, {x, top - lw * 0.5}, {x + lw, top + 1}});
             }, iron);
+            if (lit) {
+                // The flame's halo in the fog and its pool of light on the cobbles.
+                c.Glow(x, top + h * 0.05, h * 0.16, Rgb{255, 180, 90}, 0.9);
+                c.Glow(x, base, h * 0.22, Rgb{200, 140, 70}, 0.25);
+            }
         }
     }
     // Drifting mist.

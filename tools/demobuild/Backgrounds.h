@@ -6,7 +6,10 @@
 namespace demobuild {
 
 Canvas Dusk();
-Canvas Street();
+// The street; `litLamps` of its five lamp pairs burn, the farthest first.
+Canvas Street(int litLamps = 0);
+// Whether (x, y) of the street lies on a house front (the weather mask hides far rain there).
+bool StreetHouseAt(double x, double y);
 Canvas Workshop();
 Canvas Hill(bool lit);
 

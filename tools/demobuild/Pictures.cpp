@@ -1,8 +1,11 @@
 #include "tools/demobuild/Pictures.h"
 
+#include <string>
+
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
 #include "tools/demobuild/SystemPictures.h"
+#include "tools/demobuild/WeatherPictures.h"
 
 namespace demobuild {
 
@@ -26,6 +29,12 @@ std::vector<NamedPicture> DrawPictures() {
     out.push_back({"icon_heart.bmp", HeartIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"icon_lamp.bmp", LampIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"win_note.bmp", NoteWindow().ToPicture(), Kind::Rgb24Alpha});
+    // The weather: the flake, the leaf strips, the street's mask and its lamps lighting one pair at a time.
+    out.push_back({"yuki.bmp", Flake().ToPicture(), Kind::Rgb24});
+    for (const LeafStripInfo& strip : kLeafStrips) out.push_back({strip.name, LeafStrip(static_cast<int>(&strip - kLeafStrips)).ToPicture(), Kind::Rgb24});
+    out.push_back({"bg_street_mask.bmp", StreetMask().ToPicture(), Kind::Rgb24});
+    for (int k = 0; k < 4; ++k)
+        out.push_back({"bg_street_lit" + std::to_string(k) + ".bmp", Street(k + 2).ToPicture(), Kind::Rgb24});
     return out;
 }
 

@@ -3,6 +3,7 @@
 // unknown command, every jump lands on its label, every file a line names is in its archive,
 // and the tables that go with it load and agree with the pictures.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@
 #include "game/scene/History.h"
 #include "game/script/NameTable.h"
 #include "game/script/Script.h"
+#include "screens/effects/FallingObject.h"
+#include "screens/effects/InstantChangeEffect.h"
 #include "tests/engine/file/TempDir.h"
 #include "tests/support/Headless.h"
 
@@ -93,6 +96,9 @@ protected:
                 problem("no label " + arg(0));
             if ((command == "BgSet" || command == "WinImage") && !Has(pict, arg(0).c_str())) problem("no picture " + arg(0));
             if (command == "ChrSet" && !Has(pict, arg(1).c_str())) problem("no picture " + arg(1));
+            if (command == "WeatherMask" && arg(0) != "OFF" && !Has(pict, arg(0).c_str())) problem("no mask " + arg(0));
+            if (command == "Snow" && arg(0) == "ON" && !Has(pict, arg(1).empty() ? "yuki.bmp" : arg(1).c_str()))
+                problem("no flake " + arg(1));
             if (command == "SndPlay" && arg(1) != "BUF") {
                 const std::string ch = arg(0);
                 const CArchive& archive = ch.rfind("bgm", 0) == 0 ? bgm : ch.rfind("se", 0) == 0 ? se : voice;
@@ -161,6 +167,30 @@ TEST_F(DemoScriptTest, TheTablesLoadAndAgreeWithThePictures) {
     ASSERT_EQ(script->FindHighlight("bg_dusk.bmp", mask), 1);
     EXPECT_TRUE(Has(pict, mask));
     EXPECT_TRUE(nuv::headless::MessageBoxes().empty());
+}
+
+// The weather's pictures and the animation's frames are there, the leaf strips as wide as their
+// cells, the frames in their order of end times.
+TEST_F(DemoScriptTest, TheWeatherPicturesAndTheAnimationFramesAreThere) {
+    for (const LeafType& type : CFallingObject::kLeafTypes) {
+        CDIB strip;
+        ASSERT_EQ(strip.Read(type.picture, &pict), CDIB::kRead) << type.picture;
+        EXPECT_GE(strip.GetWidth(), type.cellWidth * type.frames) << type.picture;
+        EXPECT_GE(strip.GetHeight(), type.cellHeight) << type.picture;
+    }
+    for (const char* name : {"yuki.bmp", "bg_street_mask.bmp"}) EXPECT_TRUE(Has(pict, name)) << name;
+    CInstantChangeEffect animation;
+    ASSERT_EQ(animation.LoadTable(&scripts), 1u);
+    const int32_t frames = std::atoi(animation.GetTable().GetString("lamps_on_枚数").c_str());
+    ASSERT_EQ(frames, 4);
+    uint32_t lastEnd = 0;
+    for (int32_t i = 0; i < frames; ++i) {
+        ASSERT_EQ(animation.SplitFields(animation.GetTable().GetString(("lamps_on_" + std::to_string(i)).c_str()).c_str()), 2);
+        EXPECT_TRUE(Has(pict, animation.GetField(0))) << animation.GetField(0);
+        EXPECT_GT(static_cast<uint32_t>(std::atoi(animation.GetField(1))), lastEnd);
+        lastEnd = static_cast<uint32_t>(std::atoi(animation.GetField(1)));
+    }
+    EXPECT_EQ(std::string(animation.GetField(0)), "bg_street_lit3.bmp");
 }
 
 // The cells the game main task and the choice tester cut from the system pictures hold something.

@@ -1,10 +1,14 @@
 // UpDate InstantChange: the frames of InstantChange.csv on the back surface until their end
 // times, the loops, the skip, the scene committed to the last frame, and the definition errors.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/file/Archive.h"
+#include "engine/file/ArchiveKey.h"
 #include "screens/effects/InstantChangeEffect.h"
+#include "screens/effects/SnowEffect.h"
+#include "screens/effects/SnowParticle.h"
 #include "tests/game/scene/StoryFixture.h"
 
 namespace {
@@ -22,7 +26,8 @@ protected:
             "two_枚数=2\r\ntwo_0=f0.bmp,100\r\ntwo_1=f1.bmp,300\r\n"
             "none_枚数=0\r\ngap_枚数=2\r\ngap_0=f0.bmp,100\r\n"
             "lost_枚数=2\r\nlost_0=f0.bmp,100\r\nlost_1=nothere.bmp,200\r\n"
-            "huge_枚数=2147483647\r\nhuge_0=f0.bmp,100\r\n";
+            "huge_枚数=2147483647\r\nhuge_0=f0.bmp,100\r\n"
+            "long_枚数=1\r\nlong_0=f0.bmp,100000\r\n";
         Effect()->GetTable().Parse(table.c_str(), static_cast<uint32_t>(table.size()));
         Play("<BgSet bg.bmp>\r\n<UpDate>\r\n<UpDate InstantChange," + anim + "," + std::to_string(loops) +
                  ">\r\n<WinFrame ON>\r\n<KW>\r\n",
@@ -41,7 +46,8 @@ protected:
 
     ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 0x40, 0x40, 0x40)},
                         {"f0.bmp", Bmp(800, 600, 255, 0, 0)},
-                        {"f1.bmp", Bmp(800, 600, 0, 0, 255)}}};
+                        {"f1.bmp", Bmp(800, 600, 0, 0, 255)},
+                        {"yuki.bmp", Bmp(8, 8, 255, 255, 255)}}};
 };
 
 TEST_F(InstantChange, EndTimesCountFromTheStart) {
@@ -142,6 +148,36 @@ TEST_F(InstantChange, EffectsOffSkipTheAnimationAndItsCommit) {
     EXPECT_FALSE(Waiting());
     EXPECT_EQ(std::string(State().currentLayers.layers[0].file), "bg.bmp");
     EXPECT_EQ(BackAt(400, 300), kGrey);
+}
+
+TEST_F(InstantChange, SnowOverTheAnimationLeavesNoTrail) {
+    // The snow's scene picture is the back surface, and one frame lasts long: the animation puts
+    // it back every update, so only this frame's flakes show.
+    app->GetPictArchive()->SetKey(kArchiveIndexKey);
+    ASSERT_EQ(app->GetPictArchive()->Open(pict.Path().c_str()), 1u);
+    PlayAnimation("long", 1);
+    CSnowEffect* snow = app->GetSnowEffect();
+    ASSERT_TRUE(FramesUntilWaiting(9));
+    snow->Start(300, Back(), "yuki.bmp", nullptr, 0);
+    for (int i = 0; i < 150; ++i) Frame(33);
+    ASSERT_TRUE(Waiting());
+    // Every pixel off the frame lies under a flake drawn in this frame.
+    std::vector<bool> under(800 * 600, false);
+    int flakes = 0;
+    for (CTask* p = snow->GetParticleList()->GetFirst(); p; p = snow->GetParticleList()->GetNextOf(p)) {
+        const auto* flake = static_cast<CSnowParticle*>(p);
+        if (!flake->IsVisible()) continue;
+        const weather::Projection& at = flake->GetProjection();
+        const int size = CSnowParticle::FlakeSize(at.scale);
+        for (int y = std::max(0, at.y); y < std::min(600, at.y + size); ++y)
+            for (int x = std::max(0, at.x); x < std::min(800, at.x + size); ++x) under[y * 800 + x] = true;
+        ++flakes;
+    }
+    ASSERT_GT(flakes, 0);
+    int trail = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) trail += BackAt(x, y) != kRed && !under[y * 800 + x];
+    EXPECT_EQ(trail, 0);
 }
 
 TEST(InstantChangeTable, TheTableComesFromTheScriptArchiveOrEndsTheStart) {
