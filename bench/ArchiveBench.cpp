@@ -69,6 +69,22 @@ void BM_ReadEntry10000(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEntry10000)->Unit(benchmark::kMicrosecond);
 
+// The packer's name check over many entries (goal: 100,000 entries well under 2 s).
+void BM_PackerAddEntries(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(EntryName(i));
+    const std::vector<uint8_t> data(16, 1);
+    for (auto _ : state) {
+        arcpack::ArchiveWriter writer(false);
+        std::string error;
+        for (const std::string& name : names)
+            if (!writer.Add(name, data, &error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(writer);
+    }
+}
+BENCHMARK(BM_PackerAddEntries)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // An 800x600 24-bit picture with gradients, flat areas and noise, as the game's pictures have.
 std::vector<uint8_t> Picture() {
     std::vector<uint8_t> p;

@@ -1,11 +1,17 @@
 // The full-screen alpha blit, cross-fade, blend by map and fills in 565 and 8888 on the MMX path,
-// beside pixman's OVER and SRC composites and SDL2's blended blit of the same pictures.
+// each timed in the same rounds as the pixman operation that does the same work on the same
+// pictures (an x8r8g8b8 destination for 8888, as ours ignores the fourth byte): the alpha blit
+// beside OVER of an a8r8g8b8 picture (and SDL2's blended blit), the cross-fade beside OVER with a
+// solid mask, the blend by map beside OVER with an a8 mask, the fills beside pixman's fill and
+// OVER of a translucent solid colour.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <random>
 #include <vector>
+
+#include "bench/SideBySide.h"
 
 #include "engine/image/BlendTables.h"
 #include "engine/image/blit/AlphaBlt.h"
@@ -34,9 +40,16 @@ struct Screen {
             }
     }
     PixelView View() { return {memory.data(), kWidth * bytes, kWidth, kHeight, format}; }
-    pixman_image_t* Pixman() {
-        return pixman_image_create_bits(format == 8888 ? PIXMAN_a8r8g8b8 : PIXMAN_r5g6b5, kWidth, kHeight,
-                                        reinterpret_cast<uint32_t*>(memory.data()), kWidth * bytes);
+    // With its alpha (a source with alpha), or as ours reads it (x8r8g8b8 for 8888).
+    pixman_image_t* Pixman(bool withAlpha) {
+        const pixman_format_code_t code =
+            format == 8888 ? (withAlpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8) : PIXMAN_r5g6b5;
+        return pixman_image_create_bits(code, kWidth, kHeight, reinterpret_cast<uint32_t*>(memory.data()),
+                                        kWidth * bytes);
+    }
+    pixman_image_t* PixmanAlpha() {
+        return pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(alpha.GetData()),
+                                        kWidth);
     }
     SDL_Surface* Sdl() {
         return SDL_CreateRGBSurfaceWithFormatFrom(memory.data(), kWidth, kHeight, bytes * 8, kWidth * bytes,
@@ -52,85 +65,117 @@ const BlitRect kWhole{0, 0, 0, 0, kWidth, kHeight};
 
 uint32_t FormatOf(const benchmark::State& state) { return static_cast<uint32_t>(state.range(0)); }
 
+// Owns the pixman images of one benchmark.
+struct PixmanImages {
+    ~PixmanImages() {
+        for (pixman_image_t* i : images)
+            if (i) pixman_image_unref(i);
+    }
+    pixman_image_t* Keep(pixman_image_t* i) {
+        images.push_back(i);
+        return i;
+    }
+    std::vector<pixman_image_t*> images;
+};
+
+pixman_image_t* Solid(uint16_t alpha, uint16_t grey = 0) {
+    const pixman_color_t c{grey, grey, grey, alpha};
+    return pixman_image_create_solid_fill(&c);
+}
+
+void Composite(pixman_op_t op, pixman_image_t* s, pixman_image_t* m, pixman_image_t* d) {
+    pixman_image_composite32(op, s, m, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+}
+
 void BM_AlphaBlt(benchmark::State& state) {
     BuildBlendTables();
-    Screen src(FormatOf(state), 1), dst(FormatOf(state), 2);
-    for (auto _ : state) {
-        blit::AlphaBlendSurface(dst.View(), src.View(), src.alpha, kWhole, true);
-        benchmark::DoNotOptimize(dst.memory.data());
-    }
+    Screen src(FormatOf(state), 1), dst(FormatOf(state), 2), anchor(FormatOf(state), 2);
+    Screen src8888(8888, 1);
+    PixmanImages p;
+    pixman_image_t* s = p.Keep(src8888.Pixman(true));
+    pixman_image_t* d = p.Keep(anchor.Pixman(false));
+    bench::SideBySide(
+        state, "pixman_over", [&] { blit::AlphaBlendSurface(dst.View(), src.View(), src.alpha, kWhole, true); },
+        [&] { Composite(PIXMAN_OP_OVER, s, nullptr, d); });
 }
 
-void BM_CrossFade(benchmark::State& state) {
+void BM_AlphaBltBesideSdl(benchmark::State& state) {
     BuildBlendTables();
-    Screen a(FormatOf(state), 1), b(FormatOf(state), 2), dst(FormatOf(state), 3);
-    for (auto _ : state) {
-        blit::CrossFadeSurface(dst.View(), a.View(), b.View(), kWhole, 100, true);
-        benchmark::DoNotOptimize(dst.memory.data());
-    }
-}
-
-void BM_BlendByMap(benchmark::State& state) {
-    BuildBlendTables();
-    Screen a(FormatOf(state), 1), b(FormatOf(state), 2), dst(FormatOf(state), 3);
-    for (auto _ : state) {
-        blit::BlendByMapSurface(dst.View(), a.View(), b.View(), b.alpha.GetData(), kWidth, kWidth, kHeight, true);
-        benchmark::DoNotOptimize(dst.memory.data());
-    }
-}
-
-void BM_FillRect(benchmark::State& state) {
-    Screen dst(FormatOf(state), 1);
-    for (auto _ : state) {
-        blit::FillPixels(dst.View(), kWhole, 10, 20, 30);
-        benchmark::DoNotOptimize(dst.memory.data());
-    }
-}
-
-void BM_FadeToColor(benchmark::State& state) {
-    BuildBlendTables();
-    Screen dst(FormatOf(state), 1);
-    for (auto _ : state) {
-        blit::FillPixelsAlpha(dst.View(), kWhole, 3, 0, 0, 0);
-        benchmark::DoNotOptimize(dst.memory.data());
-    }
-}
-
-// pixman composites an a8r8g8b8 source onto the destination format.
-void Pixman(benchmark::State& state, pixman_op_t op) {
-    Screen src(8888, 1), dst(FormatOf(state), 2);
-    pixman_image_t* s = src.Pixman();
-    pixman_image_t* d = dst.Pixman();
-    for (auto _ : state) {
-        pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::DoNotOptimize(dst.memory.data());
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
-}
-void BM_PixmanOver(benchmark::State& state) { Pixman(state, PIXMAN_OP_OVER); }
-void BM_PixmanSrc(benchmark::State& state) { Pixman(state, PIXMAN_OP_SRC); }
-
-void BM_SdlBlendBlit(benchmark::State& state) {
-    Screen src(8888, 1), dst(FormatOf(state), 2);
-    SDL_Surface* s = src.Sdl();
-    SDL_Surface* d = dst.Sdl();
+    Screen src(FormatOf(state), 1), dst(FormatOf(state), 2), src8888(8888, 1), anchor(FormatOf(state), 2);
+    SDL_Surface* s = src8888.Sdl();
+    SDL_Surface* d = anchor.Sdl();
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
-        SDL_BlitSurface(s, nullptr, d, nullptr);
-        benchmark::DoNotOptimize(dst.memory.data());
-    }
+    bench::SideBySide(
+        state, "sdl_blend", [&] { blit::AlphaBlendSurface(dst.View(), src.View(), src.alpha, kWhole, true); },
+        [&] { SDL_BlitSurface(s, nullptr, d, nullptr); });
     SDL_FreeSurface(s);
     SDL_FreeSurface(d);
 }
 
+// The plain path (no MMX, or NUV_NO_MMX=1) beside the MMX path on the same pictures (goal: at most 3x).
+void BM_AlphaBltPlain(benchmark::State& state) {
+    BuildBlendTables();
+    Screen src(FormatOf(state), 1), dst(FormatOf(state), 2), other(FormatOf(state), 2);
+    bench::SideBySide(
+        state, "mmx_path", [&] { blit::AlphaBlendSurface(dst.View(), src.View(), src.alpha, kWhole, false); },
+        [&] { blit::AlphaBlendSurface(other.View(), src.View(), src.alpha, kWhole, true); });
+}
+
+void BM_CrossFade(benchmark::State& state) {
+    BuildBlendTables();
+    Screen a(FormatOf(state), 1), b(FormatOf(state), 2), dst(FormatOf(state), 3), anchor(FormatOf(state), 1);
+    PixmanImages p;
+    pixman_image_t* s = p.Keep(b.Pixman(false));
+    pixman_image_t* m = p.Keep(Solid(100 * 257));
+    pixman_image_t* d = p.Keep(anchor.Pixman(false));
+    bench::SideBySide(
+        state, "pixman_over_solid_mask",
+        [&] { blit::CrossFadeSurface(dst.View(), a.View(), b.View(), kWhole, 100, true); },
+        [&] { Composite(PIXMAN_OP_OVER, s, m, d); });
+}
+
+void BM_BlendByMap(benchmark::State& state) {
+    BuildBlendTables();
+    Screen a(FormatOf(state), 1), b(FormatOf(state), 2), dst(FormatOf(state), 3), anchor(FormatOf(state), 1);
+    PixmanImages p;
+    pixman_image_t* s = p.Keep(b.Pixman(false));
+    pixman_image_t* m = p.Keep(b.PixmanAlpha());
+    pixman_image_t* d = p.Keep(anchor.Pixman(false));
+    bench::SideBySide(
+        state, "pixman_over_a8_mask",
+        [&] { blit::BlendByMapSurface(dst.View(), a.View(), b.View(), b.alpha.GetData(), kWidth, kWidth, kHeight, true); },
+        [&] { Composite(PIXMAN_OP_OVER, s, m, d); });
+}
+
+void BM_FillRect(benchmark::State& state) {
+    Screen dst(FormatOf(state), 1), anchor(FormatOf(state), 1);
+    const int bpp = anchor.bytes * 8;
+    const uint32_t colour = FormatOf(state) == 8888 ? 0x000A141Eu : 0x08A3u;
+    bench::SideBySide(
+        state, "pixman_fill", [&] { blit::FillPixels(dst.View(), kWhole, 10, 20, 30); },
+        [&] {
+            pixman_fill(reinterpret_cast<uint32_t*>(anchor.memory.data()), kWidth * anchor.bytes / 4, bpp, 0, 0,
+                        kWidth, kHeight, colour);
+        });
+}
+
+void BM_FadeToColor(benchmark::State& state) {
+    BuildBlendTables();
+    Screen dst(FormatOf(state), 1), anchor(FormatOf(state), 1);
+    PixmanImages p;
+    pixman_image_t* s = p.Keep(Solid(3 * 257));
+    pixman_image_t* d = p.Keep(anchor.Pixman(false));
+    bench::SideBySide(
+        state, "pixman_over_solid", [&] { blit::FillPixelsAlpha(dst.View(), kWhole, 3, 0, 0, 0); },
+        [&] { Composite(PIXMAN_OP_OVER, s, nullptr, d); });
+}
+
 }  // namespace
 
-BENCHMARK(BM_AlphaBlt)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrossFade)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlendByMap)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillRect)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FadeToColor)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PixmanOver)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PixmanSrc)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SdlBlendBlit)->Arg(565)->Arg(8888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaBlt)->Arg(565)->Arg(8888)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaBltBesideSdl)->Arg(565)->Arg(8888)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaBltPlain)->Arg(565)->Arg(8888)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrossFade)->Arg(565)->Arg(8888)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlendByMap)->Arg(565)->Arg(8888)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillRect)->Arg(565)->Arg(8888)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FadeToColor)->Arg(565)->Arg(8888)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -87,6 +87,16 @@ void BM_TextPage(benchmark::State& state) {
     state.counters["chars"] = page->charCount;
     state.SetLabel(target.GetPixelFormat() == 8888 ? "8888" : target.GetPixelFormat() == 565 ? "565" : "other");
 }
+// The first page of a cell size in the process: every glyph is rasterised anew (the glyph cache
+// is keyed by cell height, and no other benchmark uses these sizes). One iteration only, since a
+// second would be warm; compare with the warm rows above.
+BENCHMARK(BM_TextPage)
+    ->Name("BM_TextPageColdGlyphs")
+    ->Args({16, 22, 0})
+    ->Args({32, 23, 0})
+    ->Args({32, 25, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 // 8888 last: the display is left as the other benchmarks expect it.
 BENCHMARK(BM_TextPage)
     ->Args({16, 21, 0})

@@ -1,9 +1,13 @@
 #include "engine/math/EffectTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -111,37 +115,46 @@ bool CEffectTable::ReadFile() {
     return whole;
 }
 
+// The polar maps of rows [y0, y1): each pixel's entries depend on that pixel alone, so row bands
+// can be filled side by side and give the same tables as one pass.
+void CEffectTable::ComputeMapRows(int y0, int y1) {
+    const int w = m_width;
+    const double pi = std::numbers::pi;
+    const int cx = w / 2, cy = m_height / 2;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y) * w + x;
+            const double dx = x - cx, dy = y - cy, top = y;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            m_map1[at] = WrapAngle(1024.0 * std::sin(std::atan2(dy, dx) / pi));
+            m_map2[at] = WrapDistance(d);
+            m_map3[at] = WrapAngle(1024.0 * std::sin(std::atan2(top, dx) / (2.0 * pi)));
+            m_map4[at] = WrapDistance(std::sqrt(dx * dx + top * top));
+            m_map5[at] = WrapAngle(1024.0 * std::sin(2.0 * pi / std::fmax(2.0 * pi, d * 2.0 / pi)));
+            m_map6[at] = m_map2[at];
+        }
+}
+
 void CEffectTable::Compute() {
     const int w = m_width, h = m_height;
     for (size_t i = 0; i < kRampSize; ++i) m_ramp[i] = i < kRampSize / 2 ? 0 : static_cast<uint8_t>((i - kRampSize / 2) >> 11);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) m_dither[static_cast<size_t>(y) * w + x] = kDither[y % 4][x % 4];
 
-    const double pi = std::numbers::pi;
-    const int cx = w / 2, cy = h / 2;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t at = static_cast<size_t>(y) * w + x;
-            const double dx = x - cx, dy = y - cy;
-            const double d = std::sqrt(dx * dx + dy * dy);
-            m_map1[at] = WrapAngle(1024.0 * std::sin(std::atan2(dy, dx) / pi));
-            m_map2[at] = WrapDistance(d);
+    // The trigonometry of the maps is most of the start-up's work: spread it over the processors.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int bands = static_cast<int>(std::clamp(cores, 1u, 8u));
+    std::vector<std::thread> workers;
+    for (int b = 1; b < bands; ++b) {
+        try {
+            workers.emplace_back([this, b, bands, h] { ComputeMapRows(h * b / bands, h * (b + 1) / bands); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this thread does the band itself.
+            ComputeMapRows(h * b / bands, h * (b + 1) / bands);
         }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t at = static_cast<size_t>(y) * w + x;
-            const double dx = x - cx, top = y;
-            m_map3[at] = WrapAngle(1024.0 * std::sin(std::atan2(top, dx) / (2.0 * pi)));
-            m_map4[at] = WrapDistance(std::sqrt(dx * dx + top * top));
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t at = static_cast<size_t>(y) * w + x;
-            const double dx = x - cx, dy = y - cy;
-            const double d = std::sqrt(dx * dx + dy * dy);
-            m_map5[at] = WrapAngle(1024.0 * std::sin(2.0 * pi / std::fmax(2.0 * pi, d * 2.0 / pi)));
-            m_map6[at] = WrapDistance(d);
-        }
+    }
+    ComputeMapRows(0, h / bands);
+    for (std::thread& t : workers) t.join();
     for (int i = 0; i < static_cast<int>(kAngleSteps); ++i) {
         m_sine[i] = SineEntry(i);
         m_cosine[i] = CosineEntry(i);

@@ -48,6 +48,7 @@ public:
 private:
     bool ReadFile();
     void Compute();
+    void ComputeMapRows(int y0, int y1);
 
     uint16_t* m_map1 = nullptr;
     uint16_t* m_map2 = nullptr;

@@ -26,12 +26,10 @@ bool ArchiveWriter::Add(const std::string& name, const std::vector<uint8_t>& dat
         if (error) *error = "name holds a NUL byte";
         return false;
     }
-    std::string lower = LowerName(name);
-    for (const Record& r : m_records) {
-        if (LowerName(r.name) == lower) {
-            if (error) *error = "names differ only in letter case: " + r.name + " and " + name;
-            return false;
-        }
+    auto [it, added] = m_lowerNames.emplace(LowerName(name), name);
+    if (!added) {
+        if (error) *error = "names differ only in letter case: " + it->second + " and " + name;
+        return false;
     }
     Record r;
     r.name = name;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/file/ArchiveKey.h"
@@ -29,6 +30,8 @@ private:
     bool m_packed;
     std::string m_key;
     std::vector<Record> m_records;
+    // Lowered name -> the name as added, so a clash is found without a scan of every record.
+    std::unordered_map<std::string, std::string> m_lowerNames;
 };
 
 }  // namespace arcpack

@@ -10,6 +10,7 @@
 #include "engine/image/blit/ByteMix.h"
 #include "engine/image/blit/Mix16.h"
 #include "engine/image/blit/SurfaceViews.h"
+#include "engine/image/blit/TableMix.h"
 #include "engine/log/ErrorLog.h"
 
 namespace blit {
@@ -35,9 +36,16 @@ void Alpha16(const PixelView& d, const PixelView& s, const CAlphaPlane& alpha, c
 
 // The table rule on every byte, each with its pixel's alpha.
 void AlphaTable(const PixelView& d, const PixelView& s, const CAlphaPlane& alpha, const BlitRect& r, int bpp) {
+    const int bytes = r.width * bpp;
+    std::vector<uint8_t> weights(bpp == 3 ? bytes : 0);
     EachRow(d, s, r, bpp, [&, row = r.sy](uint8_t* dp, const uint8_t* sp) mutable {
         const uint8_t* a = alpha.GetRow(row++) + r.sx;
-        for (int i = 0; i < r.width * bpp; ++i) dp[i] = TableBlend(dp[i], sp[i], a[i / bpp]);
+        if (bpp == 4) {
+            TableBlendRow(dp, dp, sp, QuadWeights{a}, 0, bytes);
+        } else {
+            ExpandWeights(a, r.width, bpp, weights.data());
+            TableBlendRow(dp, dp, sp, ByteWeights{weights.data()}, 0, bytes);
+        }
     });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/image/blit/ByteMix.h"
 #include "engine/image/blit/Mix16.h"
 #include "engine/image/blit/SurfaceViews.h"
+#include "engine/image/blit/TableMix.h"
 
 namespace blit {
 
@@ -19,8 +20,13 @@ void EachRow(const PixelView& d, const PixelView& a, const PixelView& b, const u
     for (int y = 0; y < height; ++y) mix(d.Row(y), a.Row(y), b.Row(y), map + static_cast<intptr_t>(y) * mapPitch);
 }
 
-void MapTable(uint8_t* dp, const uint8_t* ap, const uint8_t* bp, const uint8_t* m, int from, int bytes, int bpp) {
-    for (int i = from; i < bytes; ++i) dp[i] = TableBlend(ap[i], bp[i], m[i / bpp]);
+// The table rule from byte `from` (a multiple of 8) on; 24-bit rows read their expanded weights.
+void MapTable(uint8_t* dp, const uint8_t* ap, const uint8_t* bp, const uint8_t* m, const uint8_t* expanded, int from,
+              int bytes, int bpp) {
+    if (bpp == 4)
+        TableBlendRow(dp, ap, bp, QuadWeights{m}, from, bytes);
+    else
+        TableBlendRow(dp, ap, bp, ByteWeights{expanded}, from, bytes);
 }
 
 // With MMX every whole group of 8 bytes by floor((A*(255-m) + B*m) / 256), no shortcut; the
@@ -28,16 +34,15 @@ void MapTable(uint8_t* dp, const uint8_t* ap, const uint8_t* bp, const uint8_t* 
 void MapBytes(const PixelView& d, const PixelView& a, const PixelView& b, const uint8_t* map, int mapPitch, int width,
               int height, bool mmx, int bpp, int groups) {
     const int bytes = width * bpp;
-    std::vector<uint8_t> weights(bpp == 3 && mmx ? bytes : 0);
+    std::vector<uint8_t> weights(bpp == 3 ? bytes : 0);
     EachRow(d, a, b, map, mapPitch, height, [&](uint8_t* dp, const uint8_t* ap, const uint8_t* bp, const uint8_t* m) {
-        if (!mmx) return MapTable(dp, ap, bp, m, 0, bytes, bpp);
-        if (bpp == 4) {
+        if (bpp == 3) ExpandWeights(m, width, bpp, weights.data());
+        if (!mmx) return MapTable(dp, ap, bp, m, weights.data(), 0, bytes, bpp);
+        if (bpp == 4)
             MixGroups8888(dp, ap, bp, QuadWeights{m}, groups);
-        } else {
-            ExpandWeights(m, width, bpp, weights.data());
+        else
             MixGroups<0, false>(dp, ap, bp, ByteWeights{weights.data()}, groups);
-        }
-        MapTable(dp, ap, bp, m, groups * 8, bytes, bpp);
+        MapTable(dp, ap, bp, m, weights.data(), groups * 8, bytes, bpp);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/image/blit/ByteMix.h"
 #include "engine/image/blit/Mix16.h"
 #include "engine/image/blit/SurfaceViews.h"
+#include "engine/image/blit/TableMix.h"
 
 namespace blit {
 
@@ -41,7 +42,7 @@ void FadeBytes(const PixelView& d, const PixelView& a, const PixelView& b, const
             MixGroups8888(dp, ap, bp, ConstWeight{l}, groups);
         else
             MixGroups<0, false>(dp, ap, bp, ConstWeight{l}, groups);
-        for (int i = groups * 8; i < bytes; ++i) dp[i] = TableBlend(ap[i], bp[i], l);
+        TableBlendRow(dp, ap, bp, ConstWeight{l}, groups * 8, bytes);
     });
 }
 

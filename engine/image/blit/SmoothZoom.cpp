@@ -39,15 +39,11 @@ struct Sample {
     int fx, fy;
 };
 
-// 888, 8888 and the DIB: each colour byte interpolated, then a table blend by the interpolated
-// alpha; an 8888 pixel's fourth byte stays as it is. Skipped when the sample's own alpha is 0.
-template <int Bytes>
-struct ByteRule {
-    static constexpr int kBytes = Bytes;
-    static constexpr bool kFour = Bytes == 4;
-#if defined(__SSE2__)
-    static void Four(uint8_t* d, uint8_t* da, const zoom::Four& f) { zoom::Zoom8888(d, da, f); }
-#endif
+// 888 and the DIB: each colour byte interpolated, then a table blend by the interpolated alpha.
+// Skipped when the sample's own alpha is 0. (8888 has its own two passes below.)
+struct Rule888 {
+    static constexpr int kBytes = 3;
+    static constexpr bool kFour = false;
     static int Pixel(uint8_t* d, const Sample& s) {
         if (s.a00 == 0) return -1;
         const int a = Bilinear(s.fx, s.fy, s.a00, s.a10, s.a01, s.a11);
@@ -159,6 +155,86 @@ void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlp
     }
 }
 
+// 8888 in two passes (Horizontal8888 and Vertical8888): each source row's first step once, then
+// every destination row from two stepped rows; each pixel as Rule888 gives it, its fourth byte kept
+// (the source alpha rides there through the interpolation). The pixels after the
+// last step of four go one by one through the same two passes.
+void ZoomRows8888(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlpha, const PixelView& src,
+                  const CAlphaPlane& srcAlpha) {
+    std::vector<int> col0(p.width), col1(p.width), colFx(p.width);
+    std::vector<uint16_t> colFx4(static_cast<size_t>(p.width) * 4);
+    for (int i = 0; i < p.width; ++i) {
+        const uint64_t u = static_cast<uint64_t>(p.skipX + i) * p.stepX;
+        const int sx = static_cast<int>(u >> 16);
+        col0[i] = sx;
+        col1[i] = std::min(sx + 1, src.width - 1);
+        colFx[i] = static_cast<int>((u >> 8) & 255);
+        for (int k = 0; k < 4; ++k) colFx4[4 * i + k] = static_cast<uint16_t>(colFx[i]);
+    }
+    // Two stepped source rows, each with the source row it holds (-1: none yet).
+    std::vector<uint8_t> tops[2] = {std::vector<uint8_t>(static_cast<size_t>(p.width) * 4),
+                                    std::vector<uint8_t>(static_cast<size_t>(p.width) * 4)};
+    std::vector<uint8_t> firsts[2] = {std::vector<uint8_t>(p.width), std::vector<uint8_t>(p.width)};
+    int held[2] = {-1, -1};
+    auto step = [&](int sy, int k) {
+        const uint8_t* row = src.Row(sy);
+        const uint8_t* alpha = srcAlpha.GetRow(sy);
+        uint8_t* top = tops[k].data();
+        uint8_t* a00 = firsts[k].data();
+        int i = 0;
+#if defined(__SSE2__)
+        zoom::Four f{col0.data(), col1.data(), colFx.data(), colFx4.data(), row, row, alpha, alpha, 0};
+        for (; i + 4 <= p.width; i += 4, f.col0 += 4, f.col1 += 4, f.fx += 4, f.fx4 += 16)
+            zoom::Horizontal8888(top + 4 * i, a00 + i, f);
+#endif
+        for (; i < p.width; ++i) {
+            const uint8_t* l = row + col0[i] * 4;
+            const uint8_t* r = row + col1[i] * 4;
+            const int fx = colFx[i];
+            for (int c = 0; c < 3; ++c) top[4 * i + c] = static_cast<uint8_t>(Mul255(l[c], 255 - fx) + Mul255(r[c], fx));
+            top[4 * i + 3] = static_cast<uint8_t>(Mul255(alpha[col0[i]], 255 - fx) + Mul255(alpha[col1[i]], fx));
+            a00[i] = alpha[col0[i]];
+        }
+        held[k] = sy;
+    };
+    // The buffer holding source row sy, stepping it into the one that does not hold `keep`.
+    auto rowFor = [&](int sy, int keep) {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == sy) return k;
+        const int k = held[0] == keep ? 1 : 0;
+        step(sy, k);
+        return k;
+    };
+    for (int j = 0; j < p.height; ++j) {
+        const uint64_t v = static_cast<uint64_t>(p.skipY + j) * p.stepY;
+        const int sy = static_cast<int>(v >> 16), sy1 = std::min(sy + 1, src.height - 1);
+        const int fy = static_cast<int>((v >> 8) & 255);
+        const int t = rowFor(sy, fy ? sy1 : -1);
+        const int b = fy ? rowFor(sy1, sy) : t;
+        const uint8_t* top = tops[t].data();
+        const uint8_t* bottom = tops[b].data();
+        const uint8_t* a00 = firsts[t].data();
+        uint8_t* d = dst.Row(p.dstY + j) + static_cast<intptr_t>(p.dstX) * 4;
+        uint8_t* da = dstAlpha.GetRow(p.dstY + j) + p.dstX;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= p.width; i += 4) zoom::Vertical8888(d + 4 * i, da + i, top + 4 * i, bottom + 4 * i, a00 + i, fy);
+#endif
+        for (; i < p.width; ++i) {
+            if (a00[i] == 0) continue;
+            int c[4];
+            for (int k = 0; k < 4; ++k) {
+                const int up = top[4 * i + k];
+                c[k] = fy == 0 ? up : Mul255(up, 255 - fy) + Mul255(bottom[4 * i + k], fy);
+            }
+            const int a = c[3];
+            uint8_t* px = d + 4 * i;
+            for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(px[k] - Mul255(px[k], a) + Mul255(c[k], a));
+            da[i] = static_cast<uint8_t>(std::min(255, da[i] + a));
+        }
+    }
+}
+
 }  // namespace
 
 void BilinearPixel(uint8_t* out, int fx, int fy, uint8_t s00, uint8_t s10, uint8_t s01, uint8_t s11,
@@ -199,8 +275,8 @@ int PlanSmoothZoom(int dstWidth, int dstHeight, int srcWidth, int srcHeight, int
 void RunSmoothZoom(const SmoothZoomPlan& plan, const PixelView& dst, CAlphaPlane& dstAlpha,
                    const PixelView& src, const CAlphaPlane& srcAlpha) {
     switch (dst.format) {
-    case 888: ZoomRows<ByteRule<3>>(plan, dst, dstAlpha, src, srcAlpha); break;
-    case 8888: ZoomRows<ByteRule<4>>(plan, dst, dstAlpha, src, srcAlpha); break;
+    case 888: ZoomRows<Rule888>(plan, dst, dstAlpha, src, srcAlpha); break;
+    case 8888: ZoomRows8888(plan, dst, dstAlpha, src, srcAlpha); break;
     case 555: ZoomRows<Rule555>(plan, dst, dstAlpha, src, srcAlpha); break;
     case 565: ZoomRows<Rule565>(plan, dst, dstAlpha, src, srcAlpha); break;
     default: break;

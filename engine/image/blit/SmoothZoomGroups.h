@@ -110,40 +110,53 @@ inline __m128i Bilinear16(__m128i p00, __m128i p10, __m128i p01, __m128i p11, __
     return _mm_add_epi16(Mul255(top, _mm_sub_epi16(full, fy)), Mul255(bottom, fy));
 }
 
-// 8888: the source alpha rides in each pixel's fourth byte through the interpolation, so one
-// pass gives the three colours and A. The pixel keeps its fourth byte; a00 = 0 skips it.
-inline void Zoom8888(uint8_t* d, uint8_t* da, const Four& f) {
+// 8888 in two passes. The first step of the interpolation, M(p00, 255-fx) + M(p10, fx), depends
+// only on the source row and the destination column, so each source row is stepped once into
+// `top` (four bytes a pixel, the alpha in the fourth) with its a00 bytes into `a00`; each
+// destination row then mixes two such rows by fy and blends by the mixed alpha; a00 = 0 skips a
+// pixel, and a drawn pixel keeps its fourth byte.
+inline void Horizontal8888(uint8_t* top, uint8_t* a00, const Four& f) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    // Colour and alpha of the left and right neighbours in one row, the alpha in the fourth byte.
-    auto merged = [&](const uint8_t* row, const uint8_t* alpha, __m128i* p0, __m128i* p1, __m128i* a0) {
-        const __m128i a = Pairs<1>(alpha, f);
-        __m128i c0, c1;
-        ColourPairs(row, f, &c0, &c1);
-        *p0 = _mm_or_si128(_mm_and_si128(c0, colour), _mm_slli_epi32(a, 24));
-        *p1 = _mm_or_si128(_mm_and_si128(c1, colour), _mm_slli_epi32(_mm_srli_epi32(a, 16), 24));
-        *a0 = _mm_and_si128(a, _mm_set1_epi32(0xFFFF));
-    };
-    __m128i p00, p10, a00, p01 = zero, p11 = zero, unused;
-    merged(f.s0, f.a0, &p00, &p10, &a00);
-    if (f.fy) merged(f.s1, f.a1, &p01, &p11, &unused);
-    const __m128i fy = _mm_set1_epi16(static_cast<short>(f.fy));
+    const __m128i a = Pairs<1>(f.a0, f);
+    __m128i c0, c1;
+    ColourPairs(f.s0, f, &c0, &c1);
+    const __m128i p0 = _mm_or_si128(_mm_and_si128(c0, colour), _mm_slli_epi32(a, 24));
+    const __m128i p1 = _mm_or_si128(_mm_and_si128(c1, colour), _mm_slli_epi32(_mm_srli_epi32(a, 16), 24));
+    const __m128i full = _mm_set1_epi16(255);
     const __m128i fxLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.fx4));
     const __m128i fxHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.fx4 + 8));
-    const __m128i cLo = Bilinear16(_mm_unpacklo_epi8(p00, zero), _mm_unpacklo_epi8(p10, zero),
-                                   _mm_unpacklo_epi8(p01, zero), _mm_unpacklo_epi8(p11, zero), fxLo, fy);
-    const __m128i cHi = Bilinear16(_mm_unpackhi_epi8(p00, zero), _mm_unpackhi_epi8(p10, zero),
-                                   _mm_unpackhi_epi8(p01, zero), _mm_unpackhi_epi8(p11, zero), fxHi, fy);
+    const __m128i lo = _mm_add_epi16(Mul255(_mm_unpacklo_epi8(p0, zero), _mm_sub_epi16(full, fxLo)),
+                                     Mul255(_mm_unpacklo_epi8(p1, zero), fxLo));
+    const __m128i hi = _mm_add_epi16(Mul255(_mm_unpackhi_epi8(p0, zero), _mm_sub_epi16(full, fxHi)),
+                                     Mul255(_mm_unpackhi_epi8(p1, zero), fxHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(top), _mm_packus_epi16(lo, hi));
+    const __m128i left = _mm_and_si128(a, _mm_set1_epi32(0xFFFF));
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(left, zero), zero));
+    std::memcpy(a00, &bytes, 4);
+}
+
+inline void Vertical8888(uint8_t* d, uint8_t* da, const uint8_t* top, const uint8_t* bottom, const uint8_t* a00,
+                         int fy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+    __m128i cLo = _mm_unpacklo_epi8(t, zero), cHi = _mm_unpackhi_epi8(t, zero);
+    if (fy) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+        const __m128i w = _mm_set1_epi16(static_cast<short>(fy)), iw = _mm_set1_epi16(static_cast<short>(255 - fy));
+        cLo = _mm_add_epi16(Mul255(cLo, iw), Mul255(_mm_unpacklo_epi8(b, zero), w));
+        cHi = _mm_add_epi16(Mul255(cHi, iw), Mul255(_mm_unpackhi_epi8(b, zero), w));
+    }
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     auto blend = [&](__m128i dw, __m128i c) {
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
         return _mm_add_epi16(_mm_sub_epi16(dw, Mul255(dw, a)), Mul255(c, a));
     };
     const __m128i mixed = _mm_packus_epi16(blend(_mm_unpacklo_epi8(dv, zero), cLo), blend(_mm_unpackhi_epi8(dv, zero), cHi));
-    const __m128i skip = _mm_cmpeq_epi32(a00, zero);
+    const __m128i firsts = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(Load32(a00))), zero), zero);
+    const __m128i skip = _mm_cmpeq_epi32(firsts, zero);
     const __m128i keep = _mm_or_si128(skip, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, mixed)));
-    // A of the drawn pixels, saturated into the destination plane.
     __m128i a = _mm_andnot_si128(skip, _mm_srli_epi32(_mm_packus_epi16(cLo, cHi), 24));
     a = _mm_packus_epi16(_mm_packs_epi32(a, zero), zero);
     const int sum = _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(Load32(da))), a));

@@ -9,6 +9,8 @@
 #include "engine/image/blit/AlphaBlt.h"
 #include "engine/image/blit/BlendByMap.h"
 #include "engine/image/blit/CrossFade.h"
+#include "engine/image/blit/PixelFormats.h"
+#include "engine/image/blit/TableMix.h"
 #include "tests/engine/blit/BlitPictures.h"
 
 namespace {
@@ -119,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(FormatsAndPaths, BlendKernels,
                              return std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "Mmx" : "Plain");
                          });
+
+// The arithmetic form of the table rule against the tables, for every byte pair and weight.
+TEST(TableRule, ArithmeticEqualsTheTablesEverywhere) {
+    BuildBlendTables();
+    int wrong = 0;
+    for (int d = 0; d < 256; ++d)
+        for (int s = 0; s < 256; ++s)
+            for (int a = 0; a < 256; ++a) wrong += blit::TableBlendArith(d, s, a) != TableBlend(d, s, a);
+    EXPECT_EQ(wrong, 0);
+}
 
 // The picture forms: the alpha blend is one formula on both paths, the map groups 8 pixels.
 class PictureKernels : public ::testing::TestWithParam<bool> {

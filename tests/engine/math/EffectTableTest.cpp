@@ -122,6 +122,33 @@ TEST_F(EffectTableTest, CrDatWholeIsReadAndShortIsIgnored) {
     }
 }
 
+// The maps straight from their formulas, one pixel after another, as the oracle of the computation
+// the tables use (which is free to split the work).
+TEST_F(EffectTableTest, EveryMapEntryEqualsItsFormula) {
+    const int w = 800, h = 600;
+    CEffectTable t;
+    ASSERT_TRUE(t.Init(w, h));
+    const double pi = 3.14159265358979323846;
+    auto wrapAngle = [](double a) {
+        return static_cast<uint16_t>(static_cast<int>(a < 0 ? a + 1024.0 : std::fmod(a, 1024.0)));
+    };
+    auto wrapDistance = [](double d) { return static_cast<uint16_t>(static_cast<int>(std::fmod(d, 1024.0))); };
+    int wrong[6] = {};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y) * w + x;
+            const double dx = x - w / 2, dy = y - h / 2;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            wrong[0] += t.GetHalfTurnAngleMap()[at] != wrapAngle(1024.0 * std::sin(std::atan2(dy, dx) / pi));
+            wrong[1] += t.GetDistanceMap()[at] != wrapDistance(d);
+            wrong[2] += t.GetTopAngleMap()[at] != wrapAngle(1024.0 * std::sin(std::atan2(double(y), dx) / (2.0 * pi)));
+            wrong[3] += t.GetTopDistanceMap()[at] != wrapDistance(std::sqrt(dx * dx + double(y) * y));
+            wrong[4] += t.GetIrisMap()[at] != wrapAngle(1024.0 * std::sin(2.0 * pi / std::fmax(2.0 * pi, d * 2.0 / pi)));
+            wrong[5] += t.GetDistanceMap2()[at] != wrapDistance(d);
+        }
+    for (int m = 0; m < 6; ++m) EXPECT_EQ(wrong[m], 0) << "map " << m + 1;
+}
+
 TEST_F(EffectTableTest, FreeNullsEveryTable) {
     CEffectTable t;
     ASSERT_TRUE(t.Init(4, 4));
