@@ -14,7 +14,8 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
 // Reading files through kernel handles. Paths are Windows paths in CP932 (or POSIX paths), mapped
 // by nuv::HostPath. Only opening for reading is offered: GENERIC_READ with OPEN_EXISTING; the
 // sharing mode, attributes and template are accepted and ignored (nothing here locks files).
-// INVALID_HANDLE_VALUE when the file is missing, is a folder or the mode is another.
+// INVALID_HANDLE_VALUE when the file is missing, is not a regular file (a folder, a named pipe, a
+// device: never waited for) or the mode is another.
 HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security,
                    DWORD disposition, DWORD flags, HANDLE templateFile);
 // Reads up to `toRead` bytes from the file position on; `*read` gets the count, fewer at the end
@@ -46,7 +47,8 @@ namespace nuv {
 // Empty for a drive letter the table does not hold.
 std::string HostPath(const char* windowsPath);
 
-// fopen with a mapped path and the same modes; null when the path cannot be mapped or opened.
+// fopen with a mapped path and the same modes; null when the path cannot be mapped or opened, or
+// names something other than a regular file (reading never waits on a named pipe).
 std::FILE* OpenFile(const char* windowsPath, const char* mode);
 
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and

@@ -113,6 +113,12 @@ const ArchiveIndexValue* CArchive::FindEntry(const char* name) const {
     const ArchiveEntry& e = it->second.entry;
     if (static_cast<int32_t>(e.storedSize) <= 0) return nullptr;
     if (static_cast<uint64_t>(e.offset) + e.storedSize > m_fileSize) return nullptr;
+    // An unpacked size the stored bytes cannot give is damage; callers would allocate it whole.
+    const uint64_t most = m_packed ? LzssMaxDecodedSize(e.storedSize) : e.storedSize;
+    if (e.size > most) {
+        g_errorLog.Print("archive entry %s in %s claims %u bytes from %u stored", name, m_path, e.size, e.storedSize);
+        return nullptr;
+    }
     return &it->second;
 }
 

@@ -29,8 +29,10 @@ public:
     // 1 with the index loaded; 0 when the file is missing (message box) or its index does not fit
     // the file; the index of an earlier opening then stays.
     uint32_t Open(const char* path);
-    // Null when absent, when the stored size is 0 or less as a signed number, or when the stored
-    // bytes do not lie inside the file.
+    // Null when absent, when the stored size is 0 or less as a signed number, when the stored
+    // bytes do not lie inside the file, or (with a log line) when the unpacked size is more than
+    // they can give: more than stored in a plain archive, more than LZSS expands them to in a
+    // packed one.
     const ArchiveIndexValue* FindEntry(const char* name) const;
     // 1 with the unpacked size, or 0 with size 0.
     uint32_t GetFileSize(const char* name, uint32_t* size) const;

@@ -1,35 +1,53 @@
 #include "engine/file/ConfigFile.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/file/Archive.h"
+#include "engine/log/ErrorLog.h"
 #include "platform/Files.h"
 
 CConfigFile::CConfigFile() = default;
 
 CConfigFile::~CConfigFile() = default;
 
+namespace {
+
+// A text that reads as 2 GB or more is damage, as the script and table readers count it.
+constexpr uint64_t kMaxTextBytes = 0x7FFFFFFF;
+
+// Room for the whole text, or null with a log line for a size that is damage or cannot be had.
+std::unique_ptr<char[]> TextBuffer(const char* name, uint64_t size) {
+    std::unique_ptr<char[]> text(size <= kMaxTextBytes ? new (std::nothrow) char[size ? size : 1] : nullptr);
+    if (!text) g_errorLog.Print("CConfigFile::Load refuses %s: %llu bytes", name, static_cast<unsigned long long>(size));
+    return text;
+}
+
+}  // namespace
+
 uint32_t CConfigFile::Load(const char* name, CArchive* archive) {
-    std::vector<char> text;
+    std::unique_ptr<char[]> text;
+    uint64_t size = 0;
     if (archive) {
-        uint32_t size = 0;
-        if (!archive->GetFileSize(name, &size)) return 0;
-        text.resize(size);
-        if (!archive->ReadFile(name, text.data())) return 0;
+        uint32_t entrySize = 0;
+        if (!archive->GetFileSize(name, &entrySize)) return 0;
+        size = entrySize;
+        if (!(text = TextBuffer(name, size)) || !archive->ReadFile(name, text.get())) return 0;
     } else {
         std::FILE* f = nuv::OpenFile(name, "rb");
         if (!f) return 0;
-        long size = -1;
-        if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+        long end = -1;
+        if (std::fseek(f, 0, SEEK_END) == 0) end = std::ftell(f);
         std::rewind(f);
-        if (size > 0) {
-            text.resize(static_cast<size_t>(size));
-            text.resize(std::fread(text.data(), 1, text.size(), f));
-        }
+        size = end > 0 ? static_cast<uint64_t>(end) : 0;
+        text = TextBuffer(name, size);
+        if (text) size = std::fread(text.get(), 1, static_cast<size_t>(size), f);
         std::fclose(f);
+        if (!text) return 0;
     }
-    return Parse(text.data(), static_cast<uint32_t>(text.size()));
+    return Parse(text.get(), static_cast<uint32_t>(size));
 }
 
 uint32_t CConfigFile::Parse(const char* text, uint32_t size) {

@@ -17,7 +17,8 @@ public:
     virtual ~CConfigFile();
 
     // The entry of that name from the archive, or the file of that path without one; merged into
-    // the map. 0 when missing (the map stays as it was).
+    // the map. 0 when missing, and with a log line when it is 2 GB or more or no room can be had
+    // for it (the map stays as it was).
     uint32_t Load(const char* name, CArchive* archive);
     // Merges the lines of the text; a key already held keeps its value.
     uint32_t Parse(const char* text, uint32_t size);

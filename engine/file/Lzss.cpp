@@ -36,3 +36,12 @@ uint32_t LzssDecode(const uint8_t* source, uint32_t sourceSize, uint8_t* destina
     }
     return out;
 }
+
+uint64_t LzssMaxDecodedSize(uint32_t sourceSize) {
+    const uint64_t groups = sourceSize / 17;
+    // A last group: its flag byte, then as many two-byte references as fit and one literal for an
+    // odd byte left.
+    const uint32_t rest = sourceSize % 17;
+    const uint32_t after = rest ? rest - 1 : 0;
+    return groups * 144 + after / 2 * 18 + after % 2;
+}

@@ -25,6 +25,22 @@ constexpr uint64_t kMaxFileBytes = kMaxSectionBytes * 2;
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
+// 32-bit files with bit fields, as common image tools write them with a version 4 or 5 header:
+// the standard masks mean the BI_RGB layout, as Windows' DIB sections read them. The masks follow
+// the 40 bytes of the info header (inside a longer header); the alpha mask only in a header that
+// holds one. False for any other masks, or masks cut off by the end of the file.
+constexpr uint32_t kBitFields = 3;
+bool HasStandardMasks(const uint8_t* data, size_t size, uint32_t infoSize) {
+    const size_t at = kHeadersSize;
+    if (size < at + 12) return false;
+    if (Le32(data + at) != 0x00FF0000 || Le32(data + at + 4) != 0x0000FF00 || Le32(data + at + 8) != 0x000000FF)
+        return false;
+    if (infoSize < 56) return true;
+    if (size < at + 16) return false;
+    const uint32_t alpha = Le32(data + at + 12);
+    return alpha == 0xFF000000 || alpha == 0;
+}
+
 uint32_t RowLength24(int width) { return (static_cast<uint32_t>(width) * 3 + 3) & ~3u; }
 
 // The name as the application directory sees it; names with a drive or a root stay as they are.
@@ -163,6 +179,10 @@ int CDIB::CreateFromBmp(const uint8_t* data, size_t size) {
     if (bits == 24 && alphaMarker) needed += pixelBytes;
     if (offset < kHeadersSize || offset > size || size - offset < needed) return kUnreadable;
 
+    if (bits == 32 && header.biCompression == kBitFields) {
+        if (!HasStandardMasks(data, size, Le32(data + 14))) return kUnreadable;
+        header.biCompression = BI_RGB;
+    }
     header.biBitCount = 24;
     header.biSizeImage = static_cast<uint32_t>(3 * pixelBytes);
     header.biHeight = -(height + 2);

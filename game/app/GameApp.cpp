@@ -5,6 +5,7 @@
 
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
+#include "engine/display/DirectDrawManager.h"
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
@@ -121,6 +122,9 @@ CGameApp::~CGameApp() {
     delete m_leafEffect;
     delete m_instantChange;
     delete m_scriptArchive;
+    // The display's manager outlives the application: it must not keep reloading from a freed
+    // archive.
+    if (GetDirectDrawManager()->GetArchive() == m_pictArchive) GetDirectDrawManager()->SetArchive(nullptr);
     delete m_pictArchive;
     delete m_bgmArchive;
     delete m_seArchive;
@@ -206,6 +210,8 @@ bool CGameApp::FindVoiceDisc() {
 uint32_t CGameApp::OpenArchives() {
     CArchive* all[] = {m_scriptArchive, m_pictArchive, m_bgmArchive, m_seArchive, m_voiceArchive};
     for (CArchive* a : all) a->GetCache()->SetLimit(0);
+    // A surface rebuilt by name after a loss reads its picture from here.
+    GetDirectDrawManager()->SetArchive(m_pictArchive);
     if (!CheckInstallFile("Script.arc")) return 0;
 
     struct Main {

@@ -46,6 +46,17 @@ bool OffsetsFit(const std::vector<uint8_t>& t) {
 
 bool IsCsv(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".csv") == 0; }
 
+// True when some name record is an entry of the archive: a table made for other scripts (the same
+// size by chance, or from another game) would find no page of this one.
+bool NamesSomeEntry(const std::vector<uint8_t>& t, const CArchive& scripts) {
+    const uint32_t n = Count(t);
+    for (uint32_t i = 0; i < n; ++i) {
+        const char* record = reinterpret_cast<const char*>(t.data() + 4 + kRecordSize * i);
+        if (scripts.GetIndex().count(CArchive::LowerName(record, kRecordName))) return true;
+    }
+    return false;
+}
+
 std::string KidokuPath(const char* baseFolder, bool makeFolder) {
     std::string folder = std::string(baseFolder ? baseFolder : "") + "sys\\";
     if (makeFolder) CreateDirectoryA(folder.c_str(), nullptr);
@@ -138,6 +149,8 @@ bool CGameData::LoadReadFlags(const char* baseFolder, CArchive* scripts) {
     // rather than trusted (its pages could never be flagged).
     if (!ok || !OffsetsFit(table)) return CreateReadFlags(baseFolder, scripts);
     Scramble(table, false);
+    if (scripts && !scripts->GetIndex().empty() && !NamesSomeEntry(table, *scripts))
+        return CreateReadFlags(baseFolder, scripts);
     SetReadFlagTable(std::move(table));
     return true;
 }

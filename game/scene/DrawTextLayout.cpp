@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/Saturate.h"
 #include "game/app/GameApp.h"
 #include "game/data/FieldText.h"
 #include "game/data/SystemData.h"
@@ -42,7 +43,7 @@ void DrawIcon(CDirectDrawSurface* target, const CIconList& icons, CArchive* arch
     if (!icons.GetFile(ch.iconIndex, file) || !file[0]) return;
     CDirectDrawSurface picture;
     if (picture.Load(file, archive) == 0 && picture.GetWidth() > 0)
-        target->SmoothZoomBlt(x, y, &picture, ch.width * 1024 / 25);
+        target->SmoothZoomBlt(x, y, &picture, SaturateToInt32(int64_t{ch.width} * 1024 / 25));
     picture.Release();
 }
 
@@ -81,21 +82,26 @@ int32_t DrawTextLayout(CDirectDrawSurface* target, const MessageText& text, int3
     const int32_t count = text.charCount < 0 ? 0 : std::min(text.charCount, MessageText::kMaxChars);
     for (int32_t i = 0; i < count; ++i) {
         const MessageChar& ch = text.chars[i];
-        const int x = ch.x + xOffset, y = ch.y + yOffset;
-        if (x + ch.width >= width || y + ch.height >= height || ch.text[0] == '\n') continue;
+        // In 64 bits: places and sizes from the script may lie anywhere in the 32-bit range.
+        const int64_t x64 = int64_t{ch.x} + xOffset, y64 = int64_t{ch.y} + yOffset;
+        if (x64 + ch.width >= width || y64 + ch.height >= height || ch.text[0] == '\n') continue;
+        const int x = SaturateToInt32(x64), y = SaturateToInt32(y64);
         if (ch.isIcon) {
             DrawIcon(target, context.script->GetIconList(), context.pictArchive, ch, x, y);
             continue;
         }
         char s[4] = {ch.text[0], ch.text[1], ch.text[2], '\0'};
-        if (sys.shadow) DrawOne(font, target, s, x + 2, y + 2, ch.width, ch.height, shadowLook, {0, 0, 0}, face);
+        if (sys.shadow)
+            DrawOne(font, target, s, SaturateToInt32(x64 + 2), SaturateToInt32(y64 + 2), ch.width, ch.height, shadowLook,
+                    {0, 0, 0}, face);
         DrawOne(font, target, s, x, y, ch.width, ch.height, look, colour, face);
     }
     const int32_t rubies = text.rubyGlyphCount < 0 ? 0 : std::min(text.rubyGlyphCount, MessageText::kMaxRubyGlyphs);
     for (int32_t i = 0; i < rubies; ++i) {
         const RubyGlyph& g = text.GlyphAt(i);
         char s[5] = {g.glyph[0], g.glyph[1], g.glyph[2], g.glyph[3], '\0'};
-        DrawOne(font, target, s, g.x + xOffset, g.y + yOffset, g.width, g.height, look, {255, 255, 255}, face);
+        DrawOne(font, target, s, SaturateToInt32(int64_t{g.x} + xOffset), SaturateToInt32(int64_t{g.y} + yOffset), g.width,
+                g.height, look, {255, 255, 255}, face);
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 // Rendering a layer state into a surface: for the screen, and for the picture kept in a save.
 #include <algorithm>
 
+#include "engine/math/Saturate.h"
 #include "game/app/GameApp.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/GameMain.h"
@@ -58,14 +59,16 @@ void CGameMain::Compose(CDirectDrawSurface* target, const LayerState& state, boo
         CDirectDrawSurface* picture = LayerPicture(record);
         if (!picture) continue;
         int32_t w = picture->GetWidth(), h = picture->GetHeight();
-        const int32_t x = record.x - state.backgroundX, y = record.y - state.backgroundY;
+        // Places and offsets come from the script: far outside the screen they only clamp.
+        const int32_t x = SaturateToInt32(int64_t{record.x} - state.backgroundX);
+        const int32_t y = SaturateToInt32(int64_t{record.y} - state.backgroundY);
         if (record.rate == 100) {
             target->Blt(x, y, w, h, picture, 0, 0, record.kind);
         } else if (record.kind == 0) {
             if (highlighted) {
                 // Narrowed to the screen's edges; the rotate-zoom pivot moves with the corner.
-                if (x + w > kSceneWidth) w = kSceneWidth - x;
-                if (y + h > kSceneHeight) h = kSceneHeight - y;
+                if (int64_t{x} + w > kSceneWidth) w = SaturateToInt32(int64_t{kSceneWidth} - x);
+                if (int64_t{y} + h > kSceneHeight) h = SaturateToInt32(int64_t{kSceneHeight} - y);
                 if (w <= 0 || h <= 0) continue;
             }
             target->RotateZoomBlt(x, y, w, h, picture, 0, static_cast<float>(record.rate) * 10.24f);

@@ -127,7 +127,7 @@ void CGameMain::ExecLayer(ScriptState& state, const char* name) {
         const bool all = Is(Argument(m_script, 1), "ALL");
         const int32_t slot = all ? 0 : value(1);
         for (int32_t k = 1; k < LayerState::kLayers; ++k) {
-            if (!all && k != slot + 1) continue;
+            if (!all && k - 1 != slot) continue;
             ReleaseLayerImage(next.layers[k]);
             ClearParts(next.parts[k]);
         }

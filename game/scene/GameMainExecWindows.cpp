@@ -1,5 +1,6 @@
 // The message-window commands of the display side: place, order and pictures of the windows.
 #include "engine/file/Archive.h"
+#include "engine/math/Saturate.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
@@ -24,8 +25,8 @@ bool CGameMain::ExecWindowCommand(ScriptState& state, const char* name) {
         const int32_t y = byDefault ? WindowHome::kY : value(2);
         back.x = x;
         back.y = y;
-        text.x = x + WindowHome::kTextDX;
-        text.y = y + WindowHome::kTextDY;
+        text.x = SaturateToInt32(int64_t{x} + WindowHome::kTextDX);
+        text.y = SaturateToInt32(int64_t{y} + WindowHome::kTextDY);
         state.windowPosition = byDefault ? 0 : 1;
     } else if (Is(name, "WinCurrent")) {
         // The script side refuses a window outside 0..2 before this runs.
@@ -34,8 +35,9 @@ bool CGameMain::ExecWindowCommand(ScriptState& state, const char* name) {
     } else if (Is(name, "WinSetPry")) {
         // Each text lies directly in front of its own window.
         for (int32_t k = 0; k < ScriptState::kWindows; ++k) {
-            state.windowRecords[k].priority = 10 * value(k + 1) + 1;
-            state.windowRecords[k + 3].priority = 10 * value(k + 1);
+            const int64_t priority = 10 * int64_t{value(k + 1)};
+            state.windowRecords[k].priority = SaturateToInt32(priority + 1);
+            state.windowRecords[k + 3].priority = SaturateToInt32(priority);
         }
     } else if (Is(name, "WinImage")) {
         LoadLayerImage(back, Argument(m_script, 1), m_pictArchive, 1);

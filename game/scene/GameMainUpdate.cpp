@@ -1,6 +1,7 @@
 // The frame of the game main task: requests, timers, the text reveal and the script step.
 #include <algorithm>
 
+#include "engine/math/Saturate.h"
 #include "engine/time/Clock.h"
 #include "game/app/GameApp.h"
 #include "game/data/FieldText.h"
@@ -133,7 +134,8 @@ void CGameMain::BeginReveal(int32_t code) {
     const int32_t count = std::min(std::max(text.charCount, 0), MessageText::kMaxChars);
     for (int32_t i = from; i < count; ++i) {
         const MessageChar& c = text.chars[i];
-        m_reveal.glyphs[i] = {0, 0, c.x, c.y, c.width + 2, c.height + 2, 0.0};
+        m_reveal.glyphs[i] = {0, 0, c.x, c.y, SaturateToInt32(int64_t{c.width} + 2), SaturateToInt32(int64_t{c.height} + 2),
+                              0.0};
     }
     m_reveal.next = from;
     m_reveal.count = count;
@@ -314,6 +316,8 @@ void CGameMain::RunSystemCommand() {
     case 10:
         settings.autoMode = settings.autoMode ? 0 : 1;
         if (!settings.autoMode) m_autoTimer.Clear();
+        // The page is rendered whole again, so a reveal in progress completes at once.
+        RefreshWindows();
         m_windowsRedraw = 1;
         break;
     case 11:

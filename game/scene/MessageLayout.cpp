@@ -1,6 +1,9 @@
 #include "game/scene/MessageLayout.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "engine/math/Saturate.h"
 
 namespace {
 
@@ -19,10 +22,11 @@ bool MayEndLine(const MessageText& text, int32_t next, int32_t count) {
 }
 
 void PlaceRuby(MessageText& text, const RubyRecord& ruby, const MessageChar& base, int32_t y) {
-    int32_t n = static_cast<int32_t>(strnlen(ruby.text, sizeof ruby.text)) / 2;
-    int32_t span = (base.width + 1) * (ruby.baseLength / 2) - 1;
-    int32_t gap = 0;
-    int32_t extra = 0;
+    // In 64 bits: a font size from the script may be anything.
+    int64_t n = static_cast<int64_t>(strnlen(ruby.text, sizeof ruby.text)) / 2;
+    int64_t span = (int64_t{base.width} + 1) * (ruby.baseLength / 2) - 1;
+    int64_t gap = 0;
+    int64_t extra = 0;
     if (kRubySize * n < span && n > 1) {
         extra = span - kRubySize * n;
         if (extra > kRubySize) extra -= kRubySize;
@@ -34,7 +38,7 @@ void PlaceRuby(MessageText& text, const RubyRecord& ruby, const MessageChar& bas
         std::memcpy(g.glyph, ruby.text + 2 * k, 2);
         g.width = kRubySize;
         g.height = kRubySize;
-        g.x = base.x + span / 2 - (extra + kRubySize * n) / 2 + k * (kRubySize + gap);
+        g.x = SaturateToInt32(base.x + span / 2 - (extra + kRubySize * n) / 2 + k * (kRubySize + gap));
         g.y = y;
     }
 }
@@ -59,8 +63,9 @@ void LayoutMessageText(MessageText& text, const FontRecord& font, const RECT& bo
     text.rubyGlyphCount = 0;
     text.right = 0;
     text.bottom = 0;
-    int32_t x = font.originX;
-    int32_t lineTop = font.originY;
+    // Places in 64 bits, stored saturated: a font size from the script may be anything.
+    int64_t x = font.originX;
+    int64_t lineTop = font.originY;
     int32_t lineOffset = 0;
     int32_t lineStart = 0;
     int32_t lineChars = 0;
@@ -70,9 +75,9 @@ void LayoutMessageText(MessageText& text, const FontRecord& font, const RECT& bo
 
     for (int32_t i = 0; i < count; ++i) {
         MessageChar& c = text.chars[i];
-        c.x = x;
-        c.y = lineTop;
-        x += c.width + 1;
+        c.x = SaturateToInt32(x);
+        c.y = SaturateToInt32(lineTop);
+        x += int64_t{c.width} + 1;
         if (c.height > lineHeight) lineHeight = c.height;
 
         bool breaks = false;
@@ -96,7 +101,7 @@ void LayoutMessageText(MessageText& text, const FontRecord& font, const RECT& bo
         }
 
         if (nextRuby < rubyCount && text.ruby[nextRuby].firstChar == i) {
-            PlaceRuby(text, text.ruby[nextRuby], c, c.y + lineOffset);
+            PlaceRuby(text, text.ruby[nextRuby], c, SaturateToInt32(int64_t{c.y} + lineOffset));
             nextRuby++;
         }
 
@@ -110,14 +115,14 @@ void LayoutMessageText(MessageText& text, const FontRecord& font, const RECT& bo
             x = font.originX;
             lineOffset += kLineGap;
             if (lineOffset > kMaxLineOffset) return;
-            for (int32_t k = lineStart; k <= i; ++k) text.chars[k].y = lineTop + lineOffset;
+            for (int32_t k = lineStart; k <= i; ++k) text.chars[k].y = SaturateToInt32(lineTop + lineOffset);
             lineTop += lineHeight;
             lineHeight = 0;
             lineStart = i + 1;
             lineChars = 0;
         }
 
-        if (c.x + c.width > text.right) text.right = c.x + c.width;
-        if (c.y + c.height > text.bottom) text.bottom = c.y + c.height;
+        text.right = std::max(text.right, SaturateToInt32(int64_t{c.x} + c.width));
+        text.bottom = std::max(text.bottom, SaturateToInt32(int64_t{c.y} + c.height));
     }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/math/Saturate.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/History.h"
 #include "game/scene/MessageLayout.h"
@@ -45,7 +46,7 @@ int32_t CScript::AppendText(MessageText& record, int32_t start, const FontRecord
             std::memcpy(c.text, text + pos, n);
             pos += n;
         }
-        c.width = c.text[0] == '\n' ? 0 : font.cellWidth * bytes / 2;
+        c.width = c.text[0] == '\n' ? 0 : SaturateToInt32(int64_t{font.cellWidth} * bytes / 2);
         c.height = font.cellHeight;
         int32_t speaker = record.speakerIndex;
         if (speaker >= 0 && speaker < SystemData::kCharacters) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/math/Saturate.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/History.h"
 #include "game/scene/NumberText.h"
@@ -132,8 +133,8 @@ int32_t CScript::CmdWinFontColorOff(ScriptState& state) {
 
 int32_t CScript::CmdWinFontSize(ScriptState& state) {
     FontRecord& font = state.fonts[state.CurrentWindow()];
-    font.cellWidth = static_cast<int32_t>(static_cast<uint32_t>(Value(0)) + 21u);
-    font.cellHeight = static_cast<int32_t>(static_cast<uint32_t>(Value(1)) + 21u);
+    font.cellWidth = SaturateToInt32(int64_t{Value(0)} + 21);
+    font.cellHeight = SaturateToInt32(int64_t{Value(1)} + 21);
     return kExecute;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/display/DirectDrawManager.h"
+#include "engine/math/Saturate.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -64,8 +65,12 @@ int CFontDraw::SetColor(int red, int green, int blue) {
 }
 
 int CFontDraw::SetSize(int width, int height) {
-    m_cellWidth = std::max(width, 0);
-    m_cellHeight = std::max(height, 0);
+    // A cell from a damaged script may be any size. This bound lies far past the 640 x 480 work
+    // images, where a glyph shows only as a clipped piece, and keeps the looks' 8 x cell + 16 in
+    // range.
+    constexpr int kMaxCell = 1 << 20;
+    m_cellWidth = std::clamp(width, 0, kMaxCell);
+    m_cellHeight = std::clamp(height, 0, kMaxCell);
     return 1;
 }
 
@@ -144,11 +149,11 @@ int CFontDraw::DrawText(CDirectDrawSurface* target, const char* text) {
     int xs[kMaxCharacters];
     char chars[kMaxCharacters][3];
     int count = 0;
-    int at = x;
+    int64_t at = x;
     // A lead byte just before the NUL stands alone: the scan never passes the terminator.
     for (const char* p = text; *p && count < kMaxCharacters; ++count) {
         const int n = nuv::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] ? 2 : 1;
-        xs[count] = at;
+        xs[count] = SaturateToInt32(at);
         chars[count][0] = p[0];
         chars[count][1] = n == 2 ? p[1] : '\0';
         chars[count][2] = '\0';

@@ -15,11 +15,14 @@ struct Block {
 Block Clip(const GlyphTarget& t, const GlyphJob& job, bool doubled) {
     const int maxJ = doubled ? (GlyphJob::kCanvasWidth - 10) / 2 : GlyphJob::kCanvasWidth - 6;
     const int maxR = doubled ? (GlyphJob::kCanvasHeight - 10) / 2 : GlyphJob::kCanvasHeight - 6;
+    // In 64 bits, for a cell placed anywhere in the 32-bit range; a start past the canvas leaves
+    // the block empty.
+    const int64_t x = job.x, y = job.y;
     Block b;
-    b.j0 = std::max(0, -job.x);
-    b.j1 = std::min({2 * job.cw, t.width - job.x, maxJ});
-    b.r0 = std::max(0, -job.y);
-    b.r1 = std::min({job.ch, t.height - job.y, maxR});
+    b.j0 = static_cast<int>(std::clamp<int64_t>(-x, 0, maxJ));
+    b.j1 = static_cast<int>(std::min<int64_t>({2 * int64_t{job.cw}, t.width - x, maxJ}));
+    b.r0 = static_cast<int>(std::clamp<int64_t>(-y, 0, maxR));
+    b.r1 = static_cast<int>(std::min<int64_t>({job.ch, t.height - y, maxR}));
     return b;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "platform/system/Handles.h"
+#include "platform/system/RegularFile.h"
 
 namespace {
 
@@ -24,13 +25,8 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, 
     if (!name || access != GENERIC_READ || disposition != OPEN_EXISTING) return INVALID_HANDLE_VALUE;
     std::string host = nuv::HostPath(name);
     if (host.empty()) return INVALID_HANDLE_VALUE;
-    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = nuv::OpenRegularFile(host, O_RDONLY);
     if (fd < 0) return INVALID_HANDLE_VALUE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
     return nuv::AddHandle(std::make_shared<FileObject>(fd));
 }
 

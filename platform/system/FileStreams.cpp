@@ -2,15 +2,28 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/system/RegularFile.h"
 
 namespace nuv {
 
 std::FILE* OpenFile(const char* windowsPath, const char* mode) {
     std::string host = HostPath(windowsPath);
     if (host.empty() || !mode) return nullptr;
+    const std::string m = mode;
+    if (m.starts_with("r")) {
+        int fd = OpenRegularFile(host, m.find('+') != std::string::npos ? O_RDWR : O_RDONLY);
+        if (fd < 0) return nullptr;
+        std::FILE* f = fdopen(fd, mode);
+        if (!f) close(fd);
+        return f;
+    }
+    // Writing creates the file, but never over a folder, a pipe or a device.
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
     return std::fopen(host.c_str(), mode);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/app/NUVApp.h"
 #include "engine/file/Archive.h"
+#include "engine/math/Saturate.h"
 #include "engine/time/Clock.h"
 #include "sound/manager/SoundManager.h"
 
@@ -107,7 +108,8 @@ void CSoundChannel::ApplyFinalVolume() {
 }
 
 void CSoundChannel::ComputeFadeStep() {
-    m_fadeSpan = -kFadeSilence - m_fadeTarget;
+    // A target from a damaged setting may lie anywhere in the 32-bit range.
+    m_fadeSpan = SaturateToInt32(int64_t{-kFadeSilence} - m_fadeTarget);
     uint32_t span = m_fadeSpan > 0 ? static_cast<uint32_t>(m_fadeSpan) : 0;
     uint32_t duration = m_fadeDuration ? m_fadeDuration : 1;
     m_msPerStep = duration / (span ? span : 1);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -205,5 +206,20 @@ TEST_F(ProgramRun, MenuCommandsAndKeysChangeTheSettingsWrittenAtExit) {
 }
 
 TEST_F(ProgramRun, AnUnreadableInputScriptIsRefusedWithAMessage) { EXPECT_EQ(Run("100 fly away\n"), 2); }
+
+TEST_F(ProgramRun, PipesInPlaceOfTheDataFilesCountAsMissing) {
+    // Reading a pipe that no one writes would wait for ever: each counts as a missing file, and
+    // the files written at exit take the pipes' places.
+    fs::create_directories(dir / "install/sys");
+    for (const char* name : {"system.dat", "kidoku.dat", "setting.ini"})
+        ASSERT_EQ(mkfifo((dir / "install/sys" / name).c_str(), 0600), 0) << name;
+    EXPECT_EQ(Run("100 close\n"), 0);
+    std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U8(u8"ゲームを終了します、宜しいですか？"));
+    for (const char* name : {"system.dat", "kidoku.dat", "setting.ini"})
+        EXPECT_TRUE(fs::is_regular_file(dir / "install/sys" / name)) << name;
+    EXPECT_EQ(fs::file_size(dir / "install/sys/system.dat"), sizeof(SystemData));
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,32 @@ TEST_F(FilesTest, WholeFileReplacement) {
     size_t entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(root / "Sys")) entries += e.is_regular_file();
     EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreFiles) {
+    // A pipe with no writer would block an ordinary open for ever; a folder or a device read as a
+    // file would ask for its nonsense size.
+    ASSERT_EQ(mkfifo((root / "pipe.dat").c_str(), 0600), 0);
+    std::filesystem::create_directories(root / "folder.dat");
+    for (const char* name : {"T:\\pipe.dat", "T:\\folder.dat", "/dev/null", "/dev/zero"}) {
+        EXPECT_EQ(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr),
+                  INVALID_HANDLE_VALUE)
+            << name;
+        for (const char* mode : {"rb", "r+b", "wb", "ab"}) EXPECT_EQ(nuv::OpenFile(name, mode), nullptr) << name << " " << mode;
+    }
+    // A regular file still opens in every mode, and writing creates one.
+    for (const char* mode : {"rb", "r+b", "ab", "wb"}) {
+        std::FILE* f = nuv::OpenFile("T:\\same.txt", mode);
+        EXPECT_NE(f, nullptr) << mode;
+        if (f) std::fclose(f);
+    }
+    std::FILE* created = nuv::OpenFile("T:\\new.txt", "wb");
+    ASSERT_NE(created, nullptr);
+    std::fclose(created);
+    // Whole-file replacement leaves a folder in the way alone.
+    EXPECT_FALSE(nuv::WriteWholeFile("T:\\folder.dat", "x", 1));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "folder.dat"));
 }
 
 }  // namespace

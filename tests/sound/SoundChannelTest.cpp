@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -74,10 +75,14 @@ TEST_F(SoundChannelTest, FadeStepsFromTargetAndDuration) {
     const StepCase cases[] = {
         {-1400, 1000, 6400, 1, 6}, {0, 1000, 5000, 1, 5}, {-1400, 20000, 6400, 3, 1}, {0, 1, 5000, 1, 5000},
         {-3000, 8000, 8000, 1, 1},
+        // The ends of the range, as a damaged system.dat's volume words give them: the span saturates.
+        {INT32_MIN, 1000, INT32_MAX, 1, 2147483}, {INT32_MAX, 1000, 5000 - INT32_MAX, 1000, 1},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.target);
         ASSERT_EQ(m_channel->PlayFile(2, "bgm01.ogg", 1), 0);
+        // Muted, a silent target fades too.
+        m_channel->GetSoundBuffer()->SetMute(c.target < -5000 ? 1 : 0);
         m_channel->SetChannelVolume(c.target);
         m_channel->FadeOut(0, c.ms);
         EXPECT_EQ(m_channel->GetFadeSpan(), c.span);

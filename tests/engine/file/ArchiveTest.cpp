@@ -208,15 +208,43 @@ TEST_F(ArchiveTest, NameWithoutTerminatorStopsAt32Bytes) {
 TEST_F(ArchiveTest, PlainReadCopiesAtMostTheSize) {
     arcpack::Record longer = Plain("long.txt", "0123456789ABCDEF");
     longer.size = 10;
-    arcpack::Record shorter = Plain("short.txt", "01234");
-    shorter.size = 8;
-    Open(Make({longer, shorter}));
+    Open(Make({longer}));
     uint32_t result = 0;
     EXPECT_EQ(Read("long.txt", &result), "0123456789");
     EXPECT_EQ(result, 1u);
-    EXPECT_EQ(Read("short.txt", &result), std::string("01234\0\0\0", 8));
-    EXPECT_EQ(result, 1u);
-    EXPECT_NE(g_errorLog.GetLastText().find("short.txt"), std::string::npos);
+}
+
+TEST_F(ArchiveTest, RefusesSizesTheStoredBytesCannotGive) {
+    // Seventeen stored bytes unpack to 144 at the most.
+    const std::string stored(17, 'x');
+    struct Row {
+        const char* what;
+        bool packed;
+        uint32_t size;
+        bool found;
+    } rows[] = {
+        {"plain, the stored size", false, 17, true},
+        {"plain, one byte more", false, 18, false},
+        {"plain, huge", false, 0xF0000000u, false},
+        {"packed, the most LZSS gives", true, 144, true},
+        {"packed, one byte more", true, 145, false},
+        {"packed, huge", true, 0xF0000000u, false},
+    };
+    for (const Row& r : rows) {
+        arcpack::Record record = Plain("Bgm01.ogg", stored);
+        record.size = r.size;
+        archive.SetKey(kArchiveIndexKey);
+        ASSERT_EQ(archive.Open(Make({record}, r.packed).c_str()), 1u) << r.what;
+        g_errorLog.Write("");
+        uint32_t size = 0;
+        EXPECT_EQ(archive.GetFileSize("bgm01.ogg", &size), r.found ? 1u : 0u) << r.what;
+        EXPECT_EQ(size, r.found ? r.size : 0u) << r.what;
+        if (r.found) continue;
+        EXPECT_NE(g_errorLog.GetLastText().find("bgm01.ogg"), std::string::npos) << r.what;
+        char guard = 'g';
+        EXPECT_EQ(archive.ReadFile("bgm01.ogg", &guard), 0u) << r.what;
+        EXPECT_EQ(guard, 'g') << r.what;
+    }
 }
 
 TEST_F(ArchiveTest, PackedTruncatedStreamIsZeroFilled) {

@@ -7,8 +7,10 @@
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
 #include "engine/file/ConfigFile.h"
+#include "engine/log/ErrorLog.h"
 #include "tests/engine/file/TempDir.h"
 #include "tests/support/Headless.h"
+#include "tools/arcpack/ArchiveLayout.h"
 #include "tools/arcpack/ArchiveWriter.h"
 
 namespace {
@@ -111,6 +113,34 @@ TEST_F(ConfigFileTest, MissingSettingFileWrittenWithItsOneKey) {
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.File("sys"))) files += e.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ConfigFileTest, RefusesATextOfHugeSizeWithoutTakingTheRoom) {
+    // Sparse files: the sizes are real but cost no disk. The packed entry claims no more than its
+    // stored bytes could unpack to, so only the reader's own bound stands in the way.
+    constexpr uint32_t kHuge = 0xF0000000u, kStored = 0x7FFFFFFFu;
+    arcpack::Record record;
+    record.name = "extra_cg.csv";
+    record.size = kHuge;
+    record.storedSize = kStored;
+    record.offset = 8 + 44;
+    std::string arc = dir.File("Script.arc");
+    TempDir::Write(arc, arcpack::LayOut({record}, true, kArchiveIndexKey));
+    std::filesystem::resize_file(arc, 8 + 44 + uint64_t{kStored});
+    CArchive archive;
+    archive.SetKey(kArchiveIndexKey);
+    ASSERT_EQ(archive.Open(arc.c_str()), 1u);
+    std::string ini = dir.File("setting.ini");
+    TempDir::Write(ini, {'a', '=', '1', '\r', '\n'});
+    std::filesystem::resize_file(ini, kHuge);
+
+    CConfigFile config;
+    config.SetString("x", "kept");
+    EXPECT_EQ(config.Load("extra_cg.csv", &archive), 0u);
+    EXPECT_NE(g_errorLog.GetLastText().find("extra_cg.csv"), std::string::npos);
+    EXPECT_EQ(config.Load(ini.c_str(), nullptr), 0u);
+    EXPECT_NE(g_errorLog.GetLastText().find("setting.ini"), std::string::npos);
+    EXPECT_EQ(Saved(config), "x=kept\r\n");
 }
 
 }  // namespace

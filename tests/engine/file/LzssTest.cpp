@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -109,6 +110,31 @@ TEST(Lzss, EncoderRoundTrips) {
     EXPECT_LT(arcpack::LzssEncode(picture.data(), picture.size()).size(), picture.size() / 4);
     Bytes twice = Concat(block, block);
     EXPECT_LT(arcpack::LzssEncode(twice.data(), twice.size()).size(), block.size() * 9 / 8 + 700);
+}
+
+TEST(Lzss, MaxDecodedSizeIsReachedAndNeverPassed) {
+    // The densest stream: flag bytes of references of 18 bytes, one literal for an odd byte left.
+    for (uint32_t n = 0; n < 60; ++n) {
+        Bytes source;
+        for (uint32_t i = 0; i < n;) {
+            const uint32_t after = std::min<uint32_t>(n - i - 1, 16);
+            source.push_back(after % 2 ? static_cast<uint8_t>(1u << (after / 2)) : 0);
+            for (uint32_t k = 0; k < after / 2; ++k) source.insert(source.end(), {0x00, 0x0F});
+            if (after % 2) source.push_back('L');
+            i += 1 + after;
+        }
+        ASSERT_EQ(source.size(), n);
+        uint32_t written = 0;
+        Decode(source, 10000, &written);
+        EXPECT_EQ(written, LzssMaxDecodedSize(n)) << n << " source bytes";
+    }
+    for (uint32_t seed = 0; seed < 200; ++seed) {
+        Bytes source = Random(1 + seed % 50, seed);
+        uint32_t written = 0;
+        Decode(source, 10000, &written);
+        EXPECT_LE(written, LzssMaxDecodedSize(static_cast<uint32_t>(source.size()))) << "seed " << seed;
+    }
+    EXPECT_EQ(LzssMaxDecodedSize(0xFFFFFFFFu), 0xFFFFFFFFull / 17 * 144);
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST(DIBReaderTest, GoodFilesAreReadWithTheirAlpha) {
         {"24-bit 1x1", 1, 1, Kind::Rgb24, false},
         {"24-bit 1x1 with alpha", 1, 1, Kind::Rgb24Alpha, true},
         {"32-bit 5x3", 5, 3, Kind::Rgba32, true},
+        {"32-bit 3x2, version 5 header with the standard bit fields", 3, 2, Kind::Rgba32V5, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -85,6 +86,16 @@ TEST(DIBReaderTest, GoodFilesAreReadWithTheirAlpha) {
         EXPECT_NE(dib.GetDC(), nullptr);
         ExpectPicture(dib, dib, p, r.alpha);
     }
+}
+
+TEST(DIBReaderTest, BitFieldsWithoutAnAlphaMaskStillReadTheFourthByte) {
+    // The pixels read as BI_RGB, whatever the alpha mask says.
+    Picture p = bmpfixture::Make(3, 2);
+    std::vector<uint8_t> file = Encode(p, Kind::Rgba32V5);
+    Put32(file, nuv::bmpwriter::kMasksV5 + 12, 0);
+    CDIB dib;
+    ASSERT_EQ(dib.CreateFromBmp(file.data(), file.size()), 0);
+    ExpectPicture(dib, dib, p, true);
 }
 
 TEST(DIBReaderTest, BadFilesAreRefusedAndLeaveTheImageEmpty) {
@@ -113,6 +124,17 @@ TEST(DIBReaderTest, BadFilesAreRefusedAndLeaveTheImageEmpty) {
         {"huge 32-bit width", [] { return Patched(Kind::Rgba32, 2, 2, [](B b) { Put32(b, bmpfixture::kWidth, 0x40000000); }); }, 1},
         {"info header too small", [] { return Patched(Kind::Rgb24, 3, 2, [](B b) { Put32(b, bmpfixture::kInfoSize, 12); }); }, 1},
         {"compressed", [] { return Patched(Kind::Rgb24, 3, 2, [](B b) { Put32(b, 30, 1); }); }, 1},
+        {"bit fields, red and blue swapped", [] { return Patched(Kind::Rgba32V5, 3, 2, [](B b) {
+             Put32(b, nuv::bmpwriter::kMasksV5, 0xFF);
+             Put32(b, nuv::bmpwriter::kMasksV5 + 8, 0xFF0000);
+         }); }, 1},
+        {"bit fields, 10 bits of green", [] { return Patched(Kind::Rgba32V5, 3, 2, [](B b) {
+             Put32(b, nuv::bmpwriter::kMasksV5 + 4, 0x000FFC00);
+         }); }, 1},
+        {"bit fields, alpha in the low byte", [] { return Patched(Kind::Rgba32V5, 3, 2, [](B b) {
+             Put32(b, nuv::bmpwriter::kMasksV5 + 12, 0xFF);
+         }); }, 1},
+        {"bit fields in a 24-bit file", [] { return Patched(Kind::Rgb24, 3, 2, [](B b) { Put32(b, 30, 3); }); }, 1},
     };
     for (const ReadCase& r : rows) {
         std::vector<uint8_t> file = r.bytes();

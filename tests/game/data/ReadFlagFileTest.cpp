@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -76,6 +77,40 @@ TEST_F(ReadFlagFileTest, AFileTooShortForItsCountIsRebuilt) {
     ASSERT_TRUE(data.LoadReadFlags(base.c_str(), &archive));
     EXPECT_EQ(data.FindReadFile("A.txt"), 0);
     EXPECT_EQ(fs::file_size(dir / "sys/kidoku.dat"), 4u + 36u * 3u + 5u + 100000u);
+}
+
+TEST_F(ReadFlagFileTest, ATableWhoseNamesMatchNoScriptIsRebuilt) {
+    // A table of the right size made for other scripts would find no page of these.
+    CGameData data;
+    ASSERT_TRUE(data.LoadReadFlags(base.c_str(), &archive));
+    ASSERT_TRUE(data.SetReadFlag(0, 1, 1));
+    ASSERT_TRUE(data.SaveReadFlags(base.c_str()));
+    const fs::path file = dir / "sys/kidoku.dat";
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The first letter of every name moved on by ten: "A.txt" reads as "K.txt", and so on.
+    std::string other = bytes;
+    for (int i = 0; i < 3; ++i) other[4 + 32 * i] = static_cast<char>(other[4 + 32 * i] + 10);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << other;
+    CGameData rebuilt;
+    ASSERT_TRUE(rebuilt.LoadReadFlags(base.c_str(), &archive));
+    EXPECT_EQ(rebuilt.FindReadFile("A.txt"), 0);
+    int32_t flag = -1;
+    ASSERT_TRUE(rebuilt.GetReadFlag(0, 1, &flag));
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(nuv::headless::MessageBoxes().empty());
+
+    // One name still matching keeps the table as it is.
+    other = bytes;
+    for (int i = 1; i < 3; ++i) other[4 + 32 * i] = static_cast<char>(other[4 + 32 * i] + 10);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << other;
+    CGameData kept;
+    ASSERT_TRUE(kept.LoadReadFlags(base.c_str(), &archive));
+    ASSERT_TRUE(kept.GetReadFlag(0, 1, &flag));
+    EXPECT_EQ(flag, 1);
 }
 
 TEST_F(ReadFlagFileTest, OffsetsPastTheFlagsAreRebuilt) {

@@ -105,6 +105,33 @@ TEST_F(GameMainStep, EachStartedGlyphIsCopiedIntoTheWindowTextImageAndOnlyThatOn
     for (int32_t i = 0; i < 6; ++i) EXPECT_TRUE(shown(i)) << i;
 }
 
+TEST_F(GameMainStep, SwitchingAutoModeCompletesAPageBeingRevealed) {
+    CFontDraw font;
+    font.Init();
+    main.GetTextLayer().SetContext({&font, script.get(), nullptr});
+    Start("abcdef<KW>\r\n", 5);
+    std::strcpy(Settings().fontFace, "ＭＳ ゴシック");
+    main.Update();
+    Frames(2);
+    CDirectDrawSurface* text = main.GetImagePool().GetSurface(State().windowRecords[3].image);
+    ASSERT_NE(text, nullptr);
+    // Opaque alpha bytes right of the first glyph, where the later glyphs stand.
+    const int32_t right = main.GetReveal().glyphs[0].x + main.GetReveal().glyphs[0].width;
+    auto laterShown = [&] {
+        const CAlphaPlane* plane = text->GetAlphaPlane();
+        int n = 0;
+        for (int32_t y = 0; y < plane->GetHeight(); ++y)
+            for (int32_t x = right; x < plane->GetWidth(); ++x) n += plane->GetData()[y * plane->GetWidth() + x] != 0;
+        return n;
+    };
+    ASSERT_EQ(laterShown(), 0);
+    main.QueueSystemCommand(10);  // the A key or Space
+    Frame();
+    EXPECT_EQ(Settings().autoMode, 1);
+    EXPECT_GT(laterShown(), 0);
+    EXPECT_EQ(main.GetWindowsRedraw(), 1);
+}
+
 TEST_F(GameMainStep, AClickDuringATimedWaitEndsThePageButTheScriptWaitsForTheTimer) {
     Start("abc<TW 500>\r\n<BgSetColor 1,2,3>\r\n<KW>\r\n");
     main.Update();

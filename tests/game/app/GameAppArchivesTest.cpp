@@ -1,0 +1,71 @@
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/display/DirectDrawManager.h"
+#include "engine/file/Archive.h"
+#include "engine/image/DirectDrawSurface.h"
+#include "game/app/GameApp.h"
+#include "platform/DDraw.h"
+#include "platform/Headless.h"
+#include "tests/support/Headless.h"
+
+namespace {
+
+// The application with its window and display, its archives opened from the demo's install.
+class GameAppArchives : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        setenv("NUV_REGISTRY", (std::string(NUV_DEMO_DIR) + "/registry.reg").c_str(), 1);
+        std::strcpy(g_classNameBuffer, "NUV_TEST_CLASS");
+        std::strcpy(g_titleBuffer, "Velmora");
+        app = std::make_unique<CGameApp>();
+        g_pApp = app.get();
+        ASSERT_EQ(app->GetWindow()->Create(), 1u);
+        app->GetWindow()->SetClientSize(800, 600);
+        ASSERT_EQ(app->GetDraw()->Init(app->GetWindow()->GetHandle(), 800, 600, 0, 0x800, 0), 1u);
+        ASSERT_TRUE(app->ReadInstallInfo());
+        ASSERT_EQ(app->OpenArchives(), 1u);
+    }
+    void TearDown() override {
+        picture.reset();
+        if (app) app->GetWindow()->Destroy();
+        g_pApp = nullptr;
+        app.reset();
+        unsetenv("NUV_REGISTRY");
+    }
+    std::unique_ptr<CGameApp> app;
+    std::unique_ptr<CDirectDrawSurface> picture = std::make_unique<CDirectDrawSurface>();
+};
+
+TEST_F(GameAppArchives, ASurfaceLostForGoodIsReloadedFromThePictArchive) {
+    EXPECT_EQ(GetDirectDrawManager()->GetArchive(), app->GetPictArchive());
+    ASSERT_EQ(picture->Load("bg_dusk.bmp", app->GetPictArchive()), 0);
+    const int w = picture->GetWidth(), h = picture->GetHeight();
+    ASSERT_GT(w * h, 0);
+    auto bytes = [&] {
+        const uint8_t* p = picture->Lock();
+        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(w) * h * 4) : std::string();
+    };
+    const std::string before = bytes();
+    ASSERT_NE(before.find_first_not_of('\0'), std::string::npos);
+    // Every surface lost, and none can be restored: each is rebuilt, the picture by its name.
+    nuv::headless::LoseSurfaces();
+    nuv::headless::FailDirectDraw(nuv::headless::DirectDrawCall::Restore, 100, DDERR_WRONGMODE);
+    GetDirectDrawManager()->CheckSurfaceLost();
+    EXPECT_EQ(picture->GetFileName(), "bg_dusk.bmp");
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(GameAppArchives, TheDisplayForgetsTheArchiveWithTheApplication) {
+    app->GetWindow()->Destroy();
+    g_pApp = nullptr;
+    app.reset();
+    EXPECT_EQ(GetDirectDrawManager()->GetArchive(), nullptr);
+}
+
+}  // namespace
