@@ -52,8 +52,9 @@ std::string HostPath(const char* windowsPath);
 std::FILE* OpenFile(const char* windowsPath, const char* mode);
 
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
-// renamed over the old one, so a failed write leaves the old file as it was. False when the file
-// cannot be created or written.
+// renamed over the old one, and the folder flushed after the rename, so a failed write (or a kill)
+// leaves the old file as it was. The temporary files of this target that writers which no longer
+// run left behind are removed first. False when the file cannot be created or written.
 bool WriteWholeFile(const char* windowsPath, const void* data, size_t size);
 
 }  // namespace nuv

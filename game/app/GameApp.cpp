@@ -375,8 +375,11 @@ uint32_t CGameApp::Shutdown() {
         GetDraw()->SetFullscreen(0);
         UpdateScreenModeMenu();
     }
-    m_script->GetGameData().SaveSystem(m_installPath.c_str());
-    m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
+    // Nothing at the exit can show a box any more: a file that could not be written is logged.
+    if (!m_script->GetGameData().SaveSystem(m_installPath.c_str()))
+        g_errorLog.Print("sys\\system.dat could not be written under %s", m_installPath.c_str());
+    if (!m_script->GetGameData().SaveReadFlags(m_installPath.c_str()))
+        g_errorLog.Print("sys\\kidoku.dat could not be written under %s", m_installPath.c_str());
     m_script->Reset();
     m_script->GetGameData().FreeSaveBuffers();
     if (m_instanceMutex) {

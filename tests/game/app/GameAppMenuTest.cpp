@@ -18,6 +18,7 @@
 #include "platform/Menu.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "tests/game/support/AppFixture.h"
 #include "tests/support/Headless.h"
 
 namespace {
@@ -70,6 +71,7 @@ protected:
         app->GetWindow()->Destroy();
         g_pApp = nullptr;
         app.reset();
+        ReturnDisplayToGdi();
         g_errorLog.SetMode(0);
         std::filesystem::current_path(saved);
         std::filesystem::remove_all(dir);
