@@ -24,6 +24,7 @@
 #include "platform/Time.h"
 #include "platform/Window.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/movie/MovieDxShow.h"
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
@@ -85,6 +86,7 @@ CGameApp::CGameApp() {
     m_snowEffect = new CSnowEffect;
     m_leafEffect = new CLeafEffect;
     m_instantChange = new CInstantChangeEffect;
+    m_movieDxShow = new CMovieDxShow;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
     m_gameMain->SetSources(m_script, m_pictArchive);
@@ -121,6 +123,7 @@ CGameApp::~CGameApp() {
     delete m_snowEffect;
     delete m_leafEffect;
     delete m_instantChange;
+    delete m_movieDxShow;
     delete m_scriptArchive;
     // The display's manager outlives the application: it must not keep reloading from a freed
     // archive.
@@ -358,6 +361,8 @@ void CGameApp::SetWeatherDrawing(uint32_t on) {
 
 uint32_t CGameApp::ConfirmQuit() {
     if (GetTaskList()->Contains(m_confirm)) return 0;
+    // A movie ends before the question (Finish does nothing when none plays).
+    if (GetDirectDrawManager()->GetPixelFormat() != 0) m_movieDxShow->Finish();
     if (!m_confirm->Show(0, 0, "ゲームを終了します、宜しいですか？", 0)) return 0;
     m_quitPending = 1;
     return 1;

@@ -24,6 +24,7 @@ class CDirectDrawSurface;
 class CGameMain;
 class CFontDraw;
 class CMesWinDraw;
+class CMovieDxShow;
 class CNameTable;
 class CScript;
 struct SystemData;
@@ -106,6 +107,7 @@ public:
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
+    CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
     // The screens' two 800 x 600 scratch surfaces (1 and 2).
     CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
@@ -137,6 +139,7 @@ private:
 
     CFontDraw* m_fontDraw = nullptr;
     CGameMain* m_gameMain = nullptr;
+    CMovieDxShow* m_movieDxShow = nullptr;
     CScript* m_script = nullptr;
     CWaipEffect* m_waipEffect = nullptr;
     CCircleEffect* m_circleEffect = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/app/GameApp.h"
+#include "screens/movie/MovieDxShow.h"
 #include "game/app/MenuItems.h"
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
@@ -55,9 +56,14 @@ void CGameApp::SetFullScreen(uint32_t on) {
 }
 
 uint32_t CGameApp::CanUseSystemMenu() {
-    // Only the story's task exists so far; the title, the two movie players and the in-game
-    // option and save screens join this test, in that order after it, once they are built.
-    return m_gameMain && GetTaskList()->Contains(m_gameMain) && !m_gameMain->GetWaitLink()->IsStopped() ? 1 : 0;
+    // A task that is listed and not waiting; the title, the MCI movie player and the in-game
+    // option and save screens join this test in their places once they are built.
+    auto running = [this](CTask* task, CWaitLink* link) {
+        return task && GetTaskList()->Contains(task) && !link->IsStopped();
+    };
+    if (m_gameMain && running(m_gameMain, m_gameMain->GetWaitLink())) return 1;
+    if (m_movieDxShow && running(m_movieDxShow, m_movieDxShow->GetWaitLink())) return 1;
+    return 0;
 }
 
 void CGameApp::ToWindowMode() {
