@@ -36,6 +36,29 @@ BOOL CloseHandle(HANDLE object);
 // Creates one folder (its parent must exist); FALSE when it exists already or cannot be made.
 BOOL CreateDirectoryA(const char* path, SECURITY_ATTRIBUTES* security);
 
+// Listing a folder: the pattern's folder part is mapped like any path, its last part may hold `*`
+// and `?`, which match without regard to ASCII letter case (FILE3.SAV matches "*.sav"). Entries
+// come in byte order of their CP932 names, folders included, "." and ".." left out.
+// INVALID_HANDLE_VALUE when nothing matches or the folder cannot be read.
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD MAX_PATH = 260;
+struct FILETIME {
+    DWORD dwLowDateTime, dwHighDateTime;
+};
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime, ftLastAccessTime, ftLastWriteTime;  // not kept: 0
+    DWORD nFileSizeHigh, nFileSizeLow;
+    DWORD dwReserved0, dwReserved1;
+    char cFileName[MAX_PATH];
+    char cAlternateFileName[14];
+};
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
+BOOL FindClose(HANDLE find);
+// Removes a file (not a folder); FALSE when it cannot.
+BOOL DeleteFileA(const char* name);
+
 namespace nuv {
 
 // The host path of a Windows path. A drive letter goes through the drive table ("C:" is "/";
@@ -52,8 +75,9 @@ std::string HostPath(const char* windowsPath);
 std::FILE* OpenFile(const char* windowsPath, const char* mode);
 
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
-// renamed over the old one, so a failed write leaves the old file as it was. False when the file
-// cannot be created or written.
+// renamed over the old one, and the folder flushed after the rename, so a failed write (or a kill)
+// leaves the old file as it was. The temporary files of this target that writers which no longer
+// run left behind are removed first. False when the file cannot be created or written.
 bool WriteWholeFile(const char* windowsPath, const void* data, size_t size);
 
 }  // namespace nuv

@@ -12,14 +12,22 @@
 //     800 capture shot.bmp      (the first window's client image as a 24-bit BMP)
 //     box cancel                (the next message box's answer: ok cancel yes no abort retry ignore)
 //     drive 2 Q:=/media/disc    (after the 2nd message box the drive appears, as a disc put in)
-// NUV_RECORD names a file that gets one line per message box shown:
+//     dialog 114 select 1065 0         (dialog lines: what the player does in the next opening of
+//     dialog 114 click 1067             dialog 114, in order; a control is "id" or "page/id";
+//     dialog 109 type 113/1044 300      see RunDialogLine below for every action)
+//     color 00FF80                      (the next colour chooser's answer, RRGGBB, or "color cancel")
+// NUV_RECORD names a file that gets one line per message box, dialog and About box shown:
 //     messagebox<TAB>caption<TAB>text<TAB>type as 0x%X<TAB>answer   (UTF-8)
+//     dialog<TAB>resource id<TAB>caption at the end<TAB>result
+//     about<TAB>title<TAB>text
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Gdi.h"
 #include "platform/Win32.h"
 
 namespace nuv::headless {
@@ -63,6 +71,33 @@ struct MessageBoxRecord {
     int answer;
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
+
+// Dialogs. Each modal dialog that opens runs the next hook given here (the test works it through
+// platform/DialogInput.h and usually ends it); without one, the NUV_INPUT dialog lines for its
+// resource id run in order. When nothing is left it gets Esc, and a dialog that stays open then is
+// ended with IDCANCEL (with a line on stderr), so no run waits for ever.
+void OnDialog(std::function<void(HWND dialog)> hook);
+// One NUV_INPUT dialog action for a later opening of dialog `resource`:
+//     click C | check C 0|1 | type C text | select C r[,r...] | rowcheck C r | dblclick C r |
+//     key C vk | tab C index | track C position | pick C index | close
+// where C is a control id or "page/id" (key takes 0 for the dialog itself). False when unreadable.
+bool AddDialogLine(WORD resource, const std::string& action);
+struct DialogRecord {
+    WORD resource;
+    std::string caption;  // CP932
+    intptr_t result;
+};
+const std::vector<DialogRecord>& Dialogs();
+// The next colour chooser's answer (cancel when none is queued).
+void QueueColour(COLORREF colour);
+void QueueColourCancel();
+struct AboutRecord {
+    HWND owner;
+    std::string title;  // CP932
+    std::string text;
+    HICON icon;
+};
+const std::vector<AboutRecord>& AboutBoxes();
 
 // DirectDraw faults (platform/DDraw.h), which never happen on their own. LoseSurfaces makes every
 // surface that exists now lost until its Restore; FailDirectDraw makes the next `count` calls of

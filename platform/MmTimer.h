@@ -13,8 +13,9 @@ constexpr UINT TIME_PERIODIC = 0x0001;
 
 // Arms a one-shot event: `callback` runs once on the timer thread `delay` ms from now, with this
 // event's id and `user`. Returns the id (never 0), or 0 for a periodic request or a null callback.
-// Callbacks never run concurrently with each other; a callback may arm further events. Headless:
-// the event is due at the virtual time now + delay and runs when a Sleep moves the clock past it.
+// Callbacks never run concurrently with each other; a callback may arm further events. On the real
+// clock the timer thread runs the event at its due time by itself. Headless: the event is due at
+// the virtual time now + delay and runs when a Sleep moves the clock past it.
 UINT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
 // Cancels a pending event; never blocks, callable from any thread and from inside a callback. A
 // callback already running goes on to its end. TIMERR_NOCANDO for an id not pending.

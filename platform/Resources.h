@@ -42,6 +42,49 @@ struct MenuResource {
     size_t itemCount;
 };
 
+// Dialogs. Rectangles are in dialog units (platform/Dialog.h); `style` takes the window, button
+// and edit styles of Dialog.h and CommCtrl.h beside the kind's own (WS_DISABLED disables it).
+enum class ControlKind : uint8_t {
+    Button,    // push button; BS_DEFPUSHBUTTON makes it the default (Enter)
+    CheckBox,  // automatic check box; BS_PUSHLIKE draws it as a button
+    Radio,     // automatic radio button; consecutive radios form one group; BS_PUSHLIKE
+    GroupBox,
+    Text,      // static text
+    Frame,     // an area the dialog paints itself (pictures, samples, swatches); starts 0xF0F0F0
+    Edit,      // ES_MULTILINE for several lines
+    ListView,  // report view
+    ListBox,
+    Tab,
+    Trackbar,
+};
+
+struct ControlResource {
+    int id;  // -1 for controls no code names
+    ControlKind kind;
+    const char* text;  // CP932
+    short x, y, cx, cy;
+    DWORD style;
+};
+
+struct DialogResource {
+    WORD id;
+    const char* caption;  // CP932; null for a page without one
+    const char* font;     // CP932 face name
+    int pointSize;
+    short x, y, cx, cy;  // a page's position inside its parent
+    bool child;          // a page for a tab control rather than a window of its own
+    const ControlResource* controls;
+    size_t controlCount;
+};
+
+// A picture drawn by code into `pixels` (0x00RRGGBB, rows top-down, width x height).
+struct BitmapResource {
+    WORD id;
+    int width;
+    int height;
+    void (*draw)(uint32_t* pixels, int width, int height);
+};
+
 struct ResourceModule {
     const StringResource* strings = nullptr;
     size_t stringCount = 0;
@@ -49,6 +92,10 @@ struct ResourceModule {
     size_t iconCount = 0;
     const MenuResource* menus = nullptr;
     size_t menuCount = 0;
+    const DialogResource* dialogs = nullptr;
+    size_t dialogCount = 0;
+    const BitmapResource* bitmaps = nullptr;
+    size_t bitmapCount = 0;
 };
 
 inline HINSTANCE ToInstance(const ResourceModule* module) {
@@ -60,5 +107,7 @@ inline const ResourceModule* FromInstance(HINSTANCE instance) {
 
 // Defined by the program (resources/); the entry passes it to WinMain as its instance.
 extern const ResourceModule g_programResources;
+
+const DialogResource* FindDialogResource(HINSTANCE instance, WORD id);
 
 }  // namespace nuv

@@ -17,3 +17,10 @@ void Sleep(DWORD ms);
 // takes, never for the game's timing.
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+
+// The local wall-clock date and time (the real one in both backends; NUV_LOCAL_TIME="Y-M-D h:m"
+// fixes it, for tests).
+struct SYSTEMTIME {
+    WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+};
+void GetLocalTime(SYSTEMTIME* time);

@@ -1,4 +1,4 @@
-// The program's resource module: string table, icon and menus.
+// The program's resource module: string table, icon, menus, dialogs and bitmaps.
 #include "platform/Resources.h"
 #include "resources/Tables.h"
 
@@ -39,7 +39,8 @@ const IconResource kIcons[] = {
 
 const ResourceModule g_programResources = {
     kStrings, sizeof kStrings / sizeof kStrings[0], kIcons, sizeof kIcons / sizeof kIcons[0],
-    resources::kMenus, resources::kMenuCount,
+    resources::kMenus, resources::kMenuCount, resources::kDialogs, resources::kDialogCount,
+    resources::kBitmaps, resources::kBitmapCount,
 };
 
 }  // namespace nuv

@@ -9,7 +9,10 @@
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
+#include "game/app/DebugConfig.h"
 #include "game/app/MenuItems.h"
+#include "game/app/ScriptViewer.h"
+#include "game/app/TaskViewWindow.h"
 #include "game/data/SettingVolume.h"
 #include "game/scene/MesWinDraw.h"
 #include "game/scene/GameMain.h"
@@ -23,8 +26,11 @@
 #include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
+#include "screens/dialogs/CommandListDialog.h"
+#include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
 #include "screens/movie/MovieDxShow.h"
+#include "screens/dialogs/SaveLoadDlg.h"
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
@@ -87,6 +93,10 @@ CGameApp::CGameApp() {
     m_leafEffect = new CLeafEffect;
     m_instantChange = new CInstantChangeEffect;
     m_movieDxShow = new CMovieDxShow;
+    m_configDialog = new CConfigDialog;
+    m_saveLoadDlg = new CSaveLoadDlg;
+    m_scriptViewer = new CScriptViewer;
+    m_taskView = new CTaskViewWindow;
     m_scriptArchive = new CArchive;
     m_pictArchive = new CArchive;
     m_gameMain->SetSources(m_script, m_pictArchive);
@@ -94,7 +104,11 @@ CGameApp::CGameApp() {
     m_seArchive = new CArchive;
     m_voiceArchive = new CArchive;
     m_nameTable = new CNameTable;
+    m_debugConfig = new CDebugConfig;
+    m_debugConfig->Clear();
     m_confirm = new CConfirmDialog;
+    m_commandList = new CCommandListDialog;
+    m_commandList->Reset();
     m_quitPending = 0;
     m_work1 = new CDirectDrawSurface;
     m_work2 = new CDirectDrawSurface;
@@ -124,6 +138,10 @@ CGameApp::~CGameApp() {
     delete m_leafEffect;
     delete m_instantChange;
     delete m_movieDxShow;
+    delete m_configDialog;
+    delete m_saveLoadDlg;
+    delete m_scriptViewer;
+    delete m_taskView;
     delete m_scriptArchive;
     // The display's manager outlives the application: it must not keep reloading from a freed
     // archive.
@@ -133,7 +151,9 @@ CGameApp::~CGameApp() {
     delete m_seArchive;
     delete m_voiceArchive;
     delete m_nameTable;
+    delete m_debugConfig;
     delete m_confirm;
+    delete m_commandList;
 }
 
 std::string CGameApp::Title() const {
@@ -298,6 +318,8 @@ int CGameApp::Run() {
     m_effectRunning = 0;
     m_script->GetGameData().AllocSaveBuffers();
 
+    // The debug query answers 0: the switches stay cleared and the release menu bar is loaded.
+    if (!ReturnZero()) m_debugConfig->Clear();
     if (HMENU menu = LoadMenuA(g_hInstance, MAKEINTRESOURCEA(kMenuBar))) GetWindow()->SetMenu(menu);
     m_cursor = LoadCursorA(nullptr, IDC_ARROW);
     SetCursor(m_cursor);
@@ -380,8 +402,11 @@ uint32_t CGameApp::Shutdown() {
         GetDraw()->SetFullscreen(0);
         UpdateScreenModeMenu();
     }
-    m_script->GetGameData().SaveSystem(m_installPath.c_str());
-    m_script->GetGameData().SaveReadFlags(m_installPath.c_str());
+    // Nothing at the exit can show a box any more: a file that could not be written is logged.
+    if (!m_script->GetGameData().SaveSystem(m_installPath.c_str()))
+        g_errorLog.Print("sys\\system.dat could not be written under %s", m_installPath.c_str());
+    if (!m_script->GetGameData().SaveReadFlags(m_installPath.c_str()))
+        g_errorLog.Print("sys\\kidoku.dat could not be written under %s", m_installPath.c_str());
     m_script->Reset();
     m_script->GetGameData().FreeSaveBuffers();
     if (m_instanceMutex) {

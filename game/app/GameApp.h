@@ -11,7 +11,13 @@
 #include "platform/Win32.h"
 
 class CArchive;
+class CCommandListDialog;
+class CConfigDialog;
 class CConfirmDialog;
+class CSaveLoadDlg;
+class CScriptViewer;
+class CTaskViewWindow;
+struct CDebugConfig;
 class CCircleEffect;
 class CCross2Effect;
 class CCrossEffect;
@@ -108,6 +114,11 @@ public:
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
     CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
+    CConfigDialog* GetConfigDialog() { return m_configDialog; }
+    CSaveLoadDlg* GetSaveLoadDlg() { return m_saveLoadDlg; }
+    CCommandListDialog* GetCommandList() { return m_commandList; }
+    CNameTable* GetNameTable() { return m_nameTable; }
+    const CDebugConfig* GetDebugConfig() const { return m_debugConfig; }
     // The screens' two 800 x 600 scratch surfaces (1 and 2).
     CDirectDrawSurface* GetWorkSurface(int n) { return n == 1 ? m_work1 : m_work2; }
     uint32_t IsQuitPending() const { return m_quitPending; }
@@ -152,6 +163,12 @@ private:
     CInstantChangeEffect* m_instantChange = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
+    CConfigDialog* m_configDialog = nullptr;
+    CSaveLoadDlg* m_saveLoadDlg = nullptr;
+    CScriptViewer* m_scriptViewer = nullptr;
+    CTaskViewWindow* m_taskView = nullptr;
+    CDebugConfig* m_debugConfig = nullptr;
+    CCommandListDialog* m_commandList = nullptr;
 
     uint32_t m_screenWidth = 0;
     uint32_t m_screenHeight = 0;

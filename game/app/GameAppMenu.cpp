@@ -3,12 +3,17 @@
 // memory and the item's check mark; the record reaches sys\system.dat at the end of the run.
 #include <string>
 
+#include "engine/app/NUVApp.h"
+
 #include "game/app/GameApp.h"
 #include "screens/movie/MovieDxShow.h"
 #include "game/app/MenuItems.h"
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
+#include "platform/Dialog.h"
+#include "screens/dialogs/CommandListDialog.h"
+#include "screens/dialogs/ConfigDialog.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 
@@ -19,8 +24,9 @@ using namespace menu;
 // The game main task's system commands used here.
 constexpr int32_t kSkipModeCommand = 11;
 
-// The About box's line under the title.
+// The About box's line under the title, and its icon.
 constexpr const char* kVersionText = "Version 1.00";
+constexpr WORD kIconId = 103;
 
 }  // namespace
 
@@ -150,29 +156,26 @@ void CGameApp::MenuCommand(UINT id) {
     case kFontPage:
     case kMessagePage:
     case kWindowPage:
-    case kSoundPage:
-        // Pages 1 to 4 of the option dialog. Without the story the dialog would open at once
-        // (also over the parameter screen); it does not exist yet, so only the story's queue
-        // takes them.
-        if (m_gameMain->IsActiveTask()) {
-            const int32_t page = id == kFontPage ? 1 : id == kMessagePage ? 2 : id == kWindowPage ? 3 : 4;
+    case kSoundPage: {
+        // Pages 1 to 4 of the option dialog: at once without the story (the parameter screen
+        // joins this test once it exists), else through the story's queue.
+        const int32_t page = id == kFontPage ? 1 : id == kMessagePage ? 2 : id == kWindowPage ? 3 : 4;
+        if (!m_gameMain->IsActiveTask())
+            m_configDialog->DoModal(page);
+        else
             m_gameMain->QueueSystemCommand(page);
-        }
         break;
+    }
     case kMessageSkip:
         // The story keeps no armed-skip word of its own: the queued command is all there is.
         if (m_gameMain->IsActiveTask()) m_gameMain->QueueSystemCommand(kSkipModeCommand);
         break;
     case kCommandList:
-        // The command-list dialog (help dialog 119) is not built yet.
+        m_commandList->Show(g_hInstance, window);
         break;
-    case kVersion: {
-        // Our stand-in for the shell's About box: the title and the version line, owned by the
-        // main window.
-        const std::string text = Title() + "\n" + kVersionText;
-        MessageBoxA(window, text.c_str(), Title().c_str(), MB_OK | MB_ICONINFORMATION);
+    case kVersion:
+        ShellAboutA(window, Title().c_str(), kVersionText, LoadIconA(g_hInstance, MAKEINTRESOURCEA(kIconId)));
         break;
-    }
     default:
         break;
     }
@@ -194,9 +197,14 @@ void CGameApp::KeyUp(WPARAM key) {
         m_gameMain->ConfirmReturnToTitle();
         break;
     case 'C':
-        // One opening of the option dialog, through the story's queue: the dialog opens at the
-        // story's next frame (on the title, when the story next runs).
-        if (CanUseSystemMenu()) m_gameMain->RequestOptions();
+        // One opening of the option dialog: at once when the story does not run (on the title),
+        // else through the story's queue at its next frame. Opening at once and queueing a
+        // second opening as well would show the dialog twice, or at the start of the next story.
+        if (!CanUseSystemMenu()) break;
+        if (!m_gameMain->IsActiveTask())
+            OpenConfigDialog();
+        else
+            m_gameMain->RequestOptions();
         break;
     default:
         break;

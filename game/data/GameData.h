@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/data/SaveHeader.h"
 #include "game/data/SystemData.h"
 #include "game/script/VariableTable.h"
 
@@ -27,6 +28,9 @@ public:
     void FreeSaveBuffers();
     ScriptState* GetState() { return m_state.get(); }
     uint8_t* GetSaveHeader() { return m_saveHeader.get(); }
+    // The save dialog's table of the save files' headers, by slot number (0 to 1023).
+    static constexpr int32_t kSaveSlots = 1024;
+    SaveHeader* GetSlotTable() { return m_slots.get(); }
 
     // Save files (the layout in SaveFile.h). The program's state and header buffer into a file;
     // 1 when written, else 0.
@@ -95,6 +99,7 @@ private:
 
     std::unique_ptr<ScriptState> m_state;
     std::unique_ptr<uint8_t[]> m_saveHeader;
+    std::unique_ptr<SaveHeader[]> m_slots{new SaveHeader[kSaveSlots]()};
     SystemData m_system;
     CVariableTable m_variables;
     std::vector<uint8_t> m_readFlags;

@@ -110,6 +110,9 @@ public:
     // The windows re-rendered while listed, the sound settings on the eight channels and the two
     // system channels.
     void ApplySoundSettingsAll();
+    // The option dialog changed the word at 10736: the voices that play stop, so no wait for
+    // them goes on.
+    void EndVoiceWait();
     // 0 when auto or skip mode was on and is now off, 1 when neither was on.
     int32_t StopAutoOrSkip();
     int32_t StopAutoOrSkipQuiet();

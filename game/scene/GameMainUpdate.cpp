@@ -9,7 +9,9 @@
 #include "game/scene/GameMain.h"
 #include "game/scene/LayerOrder.h"
 #include "game/script/Script.h"
+#include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/dialogs/SaveLoadDlg.h"
 #include "sound/buffer/SoundBuffer.h"
 
 namespace {
@@ -21,6 +23,11 @@ uint32_t AutoDelayMs(int32_t delay) { return (static_cast<uint32_t>(delay) + 1) 
 constexpr uint32_t kVoiceStream = 2;  // voices play as streams, as the script plays them
 
 }  // namespace
+
+void CGameMain::EndVoiceWait() {
+    for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c)
+        if (CSoundBuffer* b = m_script->GetSoundStream(c); b && b->IsPlaying()) m_script->GetSoundChannel(c)->Stop();
+}
 
 bool CGameMain::VoicePlaying() {
     for (int32_t c = CScript::kFirstVoiceChannel; c < CScript::kSoundChannels; ++c)
@@ -336,8 +343,24 @@ void CGameMain::RunSystemCommand() {
     case 12:
         FadeWindows(false);
         break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        if (g_pApp) GameApp()->GetConfigDialog()->DoModal(n);
+        m_revealMode = 0;
+        break;
+    case 7:
+        if (g_pApp) GameApp()->GetConfigDialog()->DoModal(1);
+        break;
+    case 8:
+    case 9:
+        if (g_pApp)
+            GameApp()->GetSaveLoadDlg()->DoModal(g_hInstance, GameApp()->GetWindow()->GetHandle(),
+                                                 n == 8 ? CSaveLoadDlg::kSaveMode : CSaveLoadDlg::kLoadMode);
+        break;
     default:
-        // The option, route, save and load screens open here once they exist.
+        // The route chart opens here once it exists.
         break;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/Gdi.h"
+#include "platform/Resources.h"
 #include "platform/Win32.h"
 
 namespace nuv::core {
@@ -47,6 +49,21 @@ public:
     // Runs a modal message box and returns the chosen button. Text and caption are CP932.
     virtual int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
                               UINT type) = 0;
+
+    // Dialogs (platform/Dialog.h). A dialog, page or control changed (model, text, visibility,
+    // enabling, geometry, focus) or is gone.
+    virtual void DialogChanged(HWND hwnd) { (void)hwnd; }
+    virtual void DialogGone(HWND hwnd) { (void)hwnd; }
+    // The modal run: returns once EndDialog has ended the dialog (or it is destroyed). The owner is
+    // disabled already; the loop pumps the queue between the player's actions.
+    virtual void RunModalDialog(HWND dialog) = 0;
+    virtual void DialogEnded(HWND dialog, const DialogResource& resource, intptr_t result) {
+        (void)dialog, (void)resource, (void)result;
+    }
+    // The colour chooser, modal: true with *colour set when confirmed; `custom` has 16 colours.
+    virtual bool RunChooseColor(core::WindowData* owner, COLORREF* colour, COLORREF* custom) = 0;
+    virtual void RunAbout(core::WindowData* owner, const std::string& title, const std::string& other,
+                          HICON icon) = 0;
 };
 
 Backend& Current();

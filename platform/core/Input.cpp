@@ -101,6 +101,8 @@ void Key(HWND hwnd, WPARAM vk, bool down, bool alt) {
 
 void CloseBox(HWND hwnd) { PostInput(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+void SetVirtualCursor(POINT p) { S().cursor = p; }
+
 }  // namespace nuv::core
 
 BOOL GetCursorPos(POINT* point) {

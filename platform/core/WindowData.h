@@ -12,6 +12,9 @@ namespace nuv::core {
 
 struct WindowData {
     HWND handle = nullptr;
+    // The parent of a child window (its rect is then in the parent's client coordinates) or the
+    // owner of a pop-up; owned and child windows are destroyed with it.
+    HWND parent = nullptr;
     WNDPROC proc = nullptr;
     std::string className;
     std::string title;  // CP932
@@ -66,6 +69,8 @@ void MouseButton(HWND hwnd, Button button, bool down, int x, int y);
 void MouseWheel(HWND hwnd, int notches, int x, int y);
 void Key(HWND hwnd, WPARAM vk, bool down, bool alt);
 void CloseBox(HWND hwnd);
+// Where GetCursorPos says the pointer is, without a message (a click inside a dialog's control).
+void SetVirtualCursor(POINT p);
 // The process gained or lost the foreground: WM_ACTIVATEAPP and WM_ACTIVATE are sent to every
 // top-level window at the next Peek/Get. Nothing when nothing changes.
 void SetAppActive(bool active);

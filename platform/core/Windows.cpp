@@ -7,6 +7,7 @@
 
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/DialogData.h"
 #include "platform/core/MenuData.h"
 #include "platform/core/Queue.h"
 #include "platform/core/WindowData.h"
@@ -86,9 +87,20 @@ HWND WindowShowingMenu(HMENU menu) {
     return nullptr;
 }
 
+// The outer rectangle on the virtual screen: a child's is kept inside its parent's client area.
+RECT ScreenRect(const WindowData& w) {
+    RECT r = w.rect;
+    if (!(w.style & WS_CHILD)) return r;
+    const WindowData* parent = Find(w.parent);
+    if (!parent) return r;
+    RECT p = ClientRectOnScreen(*parent);
+    return RECT{r.left + p.left, r.top + p.top, r.right + p.left, r.bottom + p.top};
+}
+
 RECT ClientRectOnScreen(const WindowData& w) {
     FrameMetrics f = FrameFor(w.style, w.exStyle, w.menu != nullptr);
-    RECT c{w.rect.left + f.side, w.rect.top + f.top, w.rect.right - f.side, w.rect.bottom - f.side};
+    RECT s = ScreenRect(w);
+    RECT c{s.left + f.side, s.top + f.top, s.right - f.side, s.bottom - f.side};
     if (c.right < c.left) c.right = c.left;
     if (c.bottom < c.top) c.bottom = c.top;
     return c;
@@ -129,6 +141,14 @@ void ResetAll() {
     ResetInputState();
     ResetMenus();
     ResetDisplay();
+    ResetDialogs();
+}
+
+std::vector<HWND> ChildrenOf(HWND hwnd) {
+    std::vector<HWND> out;
+    for (auto& [id, w] : R().windows)
+        if (w->parent == hwnd && !w->destroying) out.push_back(w->handle);
+    return out;
 }
 
 }  // namespace nuv::core
@@ -160,24 +180,27 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     if (!className || IS_INTRESOURCE(className)) return nullptr;
     auto cls = R().classes.find(className);
+    if (cls == R().classes.end() && RegisterBuiltinClass(className)) cls = R().classes.find(className);
     if (cls == R().classes.end()) return nullptr;
 
     auto data = std::make_unique<WindowData>();
     uintptr_t id = R().nextId++;
     HWND hwnd = reinterpret_cast<HWND>(id);
     data->handle = hwnd;
+    data->parent = Find(parent) ? parent : nullptr;
     data->proc = cls->second.lpfnWndProc;
     data->className = cls->first;
     data->title = windowName ? windowName : "";
     data->style = style & ~WS_VISIBLE;
     data->exStyle = exStyle;
     data->icon = cls->second.hIcon;
-    data->menu = menu;
+    data->menu = (style & WS_CHILD) ? nullptr : menu;  // a child's "menu" is its id
     data->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     WindowData* w = data.get();
     R().windows[id] = std::move(data);
     ResizeImage(*w);
-    if (!(style & WS_CHILD)) nuv::backend::Current().WindowCreated(*w);
+    // Dialogs, controls and tooltips are shown by the backend's dialog side.
+    if (!(style & WS_CHILD) && !RegisterBuiltinClass(className)) nuv::backend::Current().WindowCreated(*w);
 
     SIZE desk = VirtualDesktop();
     MINMAXINFO mmi{};
@@ -241,7 +264,9 @@ BOOL DestroyWindow(HWND hwnd) {
     w->destroying = true;
     if (R().capture == hwnd) R().capture = nullptr;
     Send(hwnd, WM_DESTROY, 0, 0);
+    for (HWND child : ChildrenOf(hwnd)) DestroyWindow(child);
     Send(hwnd, WM_NCDESTROY, 0, 0);
+    ForgetDialogParts(hwnd);
     auto it = R().windows.find(IdOf(hwnd));
     if (it != R().windows.end()) {
         if (it->second->native) nuv::backend::Current().WindowDestroyed(*it->second);
@@ -261,6 +286,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (show == w->visible) return wasVisible;
     w->visible = show;
     if (w->native) nuv::backend::Current().WindowShown(*w);
+    Changed(hwnd);
     if (show && !w->shownOnce) {
         w->shownOnce = true;
         w->needsPaint = true;
@@ -281,6 +307,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     ResizeImage(*w);
     if (w->native) nuv::backend::Current().WindowGeometry(*w);
+    Changed(hwnd);
     if (repaint && w->visible) w->needsPaint = true;
     return TRUE;
 }
@@ -288,7 +315,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     WindowData* w = Find(hwnd);
     if (!w || !rect) return FALSE;
-    *rect = w->rect;
+    *rect = ScreenRect(*w);
     return TRUE;
 }
 
@@ -404,6 +431,8 @@ LONG GetWindowLongA(HWND hwnd, int index) {
         return w->userData;
     case DWL_DLGPROC:
         return w->dialogProc;
+    case DWL_MSGRESULT:
+        return FindDialog(hwnd) ? FindDialog(hwnd)->msgResult : 0;
     default:
         return 0;
     }
@@ -423,6 +452,9 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
     case GWL_USERDATA:
         w->userData = value;
         break;
+    case DWL_MSGRESULT:
+        if (DialogData* d = FindDialog(hwnd)) d->msgResult = value;
+        return previous;
     default:
         return 0;
     }

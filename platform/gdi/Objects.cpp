@@ -137,6 +137,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         t.fonts.erase(font);
         return TRUE;
     }
+    if (t.brushes.erase(IdOf(object))) return TRUE;
     auto it = t.bitmaps.find(IdOf(object));
     if (it == t.bitmaps.end() || it->second.stock || it->second.selectedInto) return FALSE;
     std::free(it->second.memory);

@@ -44,6 +44,7 @@ struct Objects {
     std::map<uintptr_t, Bitmap> bitmaps;
     std::map<uintptr_t, DeviceContext> dcs;
     std::map<uintptr_t, Font> fonts;
+    std::map<uintptr_t, COLORREF> brushes;
     uintptr_t stockFont = 0;
     uintptr_t nextId = 0x2000;
     uintptr_t stockBitmap = 0;

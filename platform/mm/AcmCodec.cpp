@@ -24,6 +24,25 @@ AVCodecID CodecFor(WORD tag) {
     }
 }
 
+// Bytes of the layer III frame whose header starts at `p` (4 bytes readable); 0 when none does.
+size_t Layer3FrameLength(const uint8_t* p) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0 || ((p[1] >> 1) & 3) != 1) return 0;
+    static const uint16_t kMpeg1[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const uint16_t kMpeg2[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const uint32_t kRates[3] = {44100, 48000, 32000};
+    const int version = (p[1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int bitRateIndex = p[2] >> 4, rateIndex = (p[2] >> 2) & 3;
+    if (version == 1 || bitRateIndex == 0 || bitRateIndex == 15 || rateIndex == 3) return 0;
+    const uint32_t rate = kRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const uint32_t kbps = version == 3 ? kMpeg1[bitRateIndex] : kMpeg2[bitRateIndex];
+    return (version == 3 ? 144000u : 72000u) * kbps / rate + ((p[2] >> 1) & 1);
+}
+
+// The same version, layer and sampling rate: the next header of one stream.
+bool SameStream(const uint8_t* a, const uint8_t* b) {
+    return (a[1] & 0xFE) == (b[1] & 0xFE) && (a[2] & 0x0C) == (b[2] & 0x0C);
+}
+
 int16_t FromFloat(float v) {
     float s = v * 32768.0f;
     if (s >= 32767.0f) return 32767;
@@ -53,9 +72,7 @@ bool AcmCodec::Open(const WAVEFORMATEX& source) {
     if (id == AV_CODEC_ID_ADPCM_MS || id == AV_CODEC_ID_ADPCM_IMA_WAV) m_context->bits_per_coded_sample = 4;
     if (avcodec_open2(m_context, codec, nullptr) < 0) return false;
     if (id == AV_CODEC_ID_MP3) {
-        m_parser = av_parser_init(AV_CODEC_ID_MP3);
-        if (!m_parser) return false;
-        m_parse = true;
+        m_frames = true;
     } else if (id == AV_CODEC_ID_PCM_ALAW || id == AV_CODEC_ID_PCM_MULAW) {
         m_unit = source.nChannels;
     } else {
@@ -65,7 +82,6 @@ bool AcmCodec::Open(const WAVEFORMATEX& source) {
 }
 
 AcmCodec::~AcmCodec() {
-    if (m_parser) av_parser_close(m_parser);
     avcodec_free_context(&m_context);
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
@@ -76,20 +92,8 @@ void AcmCodec::Feed(const uint8_t* data, size_t size) {
         m_pending.insert(m_pending.end(), data, data + size);
         return;
     }
-    if (m_parse) {
-        // The parser keeps a partial frame until the rest arrives.
-        while (size > 0) {
-            uint8_t* frame = nullptr;
-            int frameSize = 0;
-            int used = av_parser_parse2(m_parser, m_context, &frame, &frameSize, data, static_cast<int>(size),
-                                        AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-            if (used < 0) break;
-            data += used;
-            size -= static_cast<size_t>(used);
-            // Layer III only: other layers' frames are skipped.
-            if (frameSize >= 4 && ((frame[1] >> 1) & 3) == 1) DecodePacket(frame, static_cast<size_t>(frameSize));
-            if (used == 0 && frameSize == 0) break;
-        }
+    if (m_frames) {
+        FeedFrames(data, size);
         return;
     }
     m_partial.insert(m_partial.end(), data, data + size);
@@ -102,6 +106,33 @@ void AcmCodec::Feed(const uint8_t* data, size_t size) {
         offset += step;
     }
     m_partial.erase(m_partial.begin(), m_partial.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// Each layer III frame is one packet. Bytes before a frame (the rest of a frame cut off at the
+// start, damage between frames) are skipped: a header found after them counts only when the next
+// frame's header follows it, so stray bytes that look like a header do not cost the real frame.
+void AcmCodec::FeedFrames(const uint8_t* data, size_t size) {
+    m_partial.insert(m_partial.end(), data, data + size);
+    const uint8_t* bytes = m_partial.data();
+    const size_t n = m_partial.size();
+    size_t at = 0;
+    while (at + 4 <= n) {
+        const size_t length = Layer3FrameLength(bytes + at);
+        if (length > 0 && !m_inSync) {
+            if (at + length + 4 > n) break;  // the header that would confirm it has not come yet
+            const uint8_t* next = bytes + at + length;
+            m_inSync = Layer3FrameLength(next) > 0 && SameStream(bytes + at, next);
+        }
+        if (length == 0 || !m_inSync) {
+            m_inSync = false;
+            ++at;
+            continue;
+        }
+        if (at + length > n) break;  // the rest of the frame comes with the next call
+        DecodePacket(bytes + at, length);
+        at += length;
+    }
+    m_partial.erase(m_partial.begin(), m_partial.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void AcmCodec::DecodePacket(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
-// One ACM stream's decoder state: a libavcodec decoder (with the MPEG parser for layer III) or a
-// plain PCM copy, and the PCM it produced that did not fit the caller's buffer yet.
+// One ACM stream's decoder state: a libavcodec decoder (fed whole layer III frames, or whole
+// blocks) or a plain PCM copy, and the PCM it produced that did not fit the caller's buffer yet.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "platform/MmSystem.h"
 
 struct AVCodecContext;
-struct AVCodecParserContext;
 struct AVFrame;
 struct AVPacket;
 
@@ -27,19 +26,20 @@ public:
     size_t Take(uint8_t* out, size_t capacity);
 
 private:
+    void FeedFrames(const uint8_t* data, size_t size);
     void DecodePacket(const uint8_t* data, size_t size);
     void Drain();
     void Emit(const AVFrame* frame);
 
     WAVEFORMATEX m_format{};
     bool m_copy = false;
-    bool m_parse = false;
+    bool m_frames = false;  // layer III: split into frames here
+    bool m_inSync = false;  // the last bytes taken ended a frame
     size_t m_unit = 1;  // bytes per packet: the block, or one sample of every channel
     AVCodecContext* m_context = nullptr;
-    AVCodecParserContext* m_parser = nullptr;
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;
-    std::vector<uint8_t> m_partial;
+    std::vector<uint8_t> m_partial;  // bytes of a frame or block whose rest has not come
     std::deque<uint8_t> m_pending;
 };
 

@@ -45,18 +45,33 @@ uint32_t CAcm::OpenAcmStream(const WAVEFORMATEX* source, const void* data, uint3
     return 0;
 }
 
-uint32_t CAcm::ConvertAll(void* destination) {
+uint32_t CAcm::ConvertAll(std::vector<uint8_t>& destination) {
     if (!m_open) return 1;
-    m_header = {};
-    m_header.cbStruct = sizeof m_header;
-    m_header.pbSrc = const_cast<BYTE*>(m_sourceData);
-    m_header.cbSrcLength = m_sourceSize;
-    m_header.pbDst = static_cast<BYTE*>(destination);
-    m_header.cbDstLength = m_destSize;
-    if (acmStreamPrepareHeader(m_stream, &m_header, 0) != 0) return 2;
-    MMRESULT converted = acmStreamConvert(m_stream, &m_header, 0);
-    acmStreamUnprepareHeader(m_stream, &m_header, 0);
-    return converted == 0 ? 0 : 3;
+    m_converted = 0;
+    if (destination.size() < m_destSize) destination.resize(m_destSize);
+    const BYTE* source = m_sourceData;
+    DWORD left = m_sourceSize;
+    for (;;) {
+        const size_t room = destination.size() - m_converted;
+        m_header = {};
+        m_header.cbStruct = sizeof m_header;
+        m_header.pbSrc = const_cast<BYTE*>(source);
+        m_header.cbSrcLength = left;
+        m_header.pbDst = destination.data() + m_converted;
+        m_header.cbDstLength = static_cast<DWORD>(room);
+        if (acmStreamPrepareHeader(m_stream, &m_header, 0) != 0) return 2;
+        MMRESULT converted = acmStreamConvert(m_stream, &m_header, 0);
+        acmStreamUnprepareHeader(m_stream, &m_header, 0);
+        if (converted != 0) return 3;
+        m_converted += m_header.cbDstLengthUsed;
+        source += m_header.cbSrcLengthUsed;
+        left -= m_header.cbSrcLengthUsed;
+        // Room left over: the stream had no more to give.
+        if (m_header.cbDstLengthUsed < room) return 0;
+        const uint64_t grown = static_cast<uint64_t>(destination.size()) + destination.size() / 2 + 4096;
+        if (grown > 0xFFFFFFFFu) return 0;
+        destination.resize(static_cast<size_t>(grown));
+    }
 }
 
 void CAcm::Close() {
@@ -64,4 +79,5 @@ void CAcm::Close() {
     m_stream = nullptr;
     m_open = 0;
     m_destSize = 0;
+    m_converted = 0;
 }

@@ -16,16 +16,18 @@ public:
     // 0 open; 1 no PCM suggestion; 2 the stream does not open; 3 no size; 4 a size of 0. The
     // format is copied; the data must outlive the stream.
     virtual uint32_t OpenAcmStream(const WAVEFORMATEX* source, const void* data, uint32_t size);
-    // The whole source into `destination` (GetDestSize bytes): 0; 1 not open; 2 prepare failed;
-    // 3 conversion failed.
-    virtual uint32_t ConvertAll(void* destination);
+    // The whole source into `destination`, made at least GetDestSize bytes long first. That size is
+    // a bound taken from the first frame, which a variable bit rate outgrows: while a conversion
+    // fills the room it had, the block grows and the conversion goes on. GetConvertedSize is then
+    // the whole PCM. 0; 1 not open; 2 prepare failed; 3 conversion failed.
+    virtual uint32_t ConvertAll(std::vector<uint8_t>& destination);
     virtual ~CAcm();
     CAcm(const CAcm&) = delete;
     CAcm& operator=(const CAcm&) = delete;
 
     const WAVEFORMATEX* GetDestFormat() const { return m_open ? &m_destFormat : nullptr; }
     uint32_t GetDestSize() const { return m_open ? m_destSize : 0; }
-    uint32_t GetConvertedSize() const { return m_header.cbDstLengthUsed; }
+    uint32_t GetConvertedSize() const { return m_converted; }
     uint32_t IsOpen() const { return m_open; }
     void Close();
 
@@ -37,6 +39,7 @@ protected:
     HACMSTREAM m_stream = nullptr;
     ACMSTREAMHEADER m_header{};
     uint32_t m_destSize = 0;
+    uint32_t m_converted = 0;
     MPEGLAYER3WAVEFORMAT m_mp3Format{};
     uint8_t m_open = 0;
 };

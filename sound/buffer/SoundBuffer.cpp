@@ -114,7 +114,7 @@ uint32_t CSoundBuffer::CreateStaticSoundBuffer(IDirectSound* ds, const void* dat
 
     std::vector<uint8_t> work(static_cast<size_t>(pcmSize) + 4096);
     if (source == Source::Acm) {
-        if (acm.ConvertAll(work.data()) != 0) {
+        if (acm.ConvertAll(work) != 0) {
             g_errorLog.Print("CSoundBuffer::Acmでの変換に失敗");
             return 9;
         }

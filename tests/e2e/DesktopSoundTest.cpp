@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,19 +95,21 @@ TEST_F(ProgramRun, OnTheDesktopTheStorysSoundPlaysOnAndNeverRepeatsASecond) {
     const fs::path capture = dir / "capture.raw";
     EXPECT_EQ(Run("", {"NUV_PLATFORM=gtk", "DISPLAY=" + display.Display(), "NUV_AUDIO=sdl", "SDL_AUDIODRIVER=disk",
                        "SDL_DISKAUDIOFILE=" + capture.string()},
-                  8),
+                  10),
               -1);
     std::ifstream in(capture, std::ios::binary);
     const std::string pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The device plays silence until the story's first sound, later on a slow (sanitised) build.
+    const size_t start = pcm.find_first_not_of('\0');
+    ASSERT_NE(start, std::string::npos) << "all " << pcm.size() << " bytes are silent";
     const size_t second = 44100 * 4;  // 16-bit stereo
-    const size_t seconds = pcm.size() / second;
-    ASSERT_GE(seconds, 5u) << "the sound device ran for " << pcm.size() / second << " s";
+    const size_t seconds = (pcm.size() - start) / second;
+    ASSERT_GE(seconds, 4u) << "the sound ran for " << (pcm.size() - start) / second << " s";
     // The ring holds one second: a stream that is never refilled plays its first second again.
     for (size_t i = 1; i < seconds; ++i) {
-        SCOPED_TRACE("second " + std::to_string(i));
-        const std::string now = pcm.substr(i * second, second), before = pcm.substr((i - 1) * second, second);
-        EXPECT_NE(now.find_first_not_of('\0'), std::string::npos) << "silent";
-        EXPECT_NE(now, before) << "the same as the second before";
+        const char* now = pcm.data() + start + i * second;
+        EXPECT_FALSE(std::all_of(now, now + second, [](char c) { return c == 0; })) << "second " << i << " is silent";
+        EXPECT_FALSE(std::equal(now, now + second, now - second)) << "second " << i << " repeats the one before";
     }
 }
 

@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,25 @@ TEST_F(FilesTest, OnlyRegularFilesAreFiles) {
     // Whole-file replacement leaves a folder in the way alone.
     EXPECT_FALSE(nuv::WriteWholeFile("T:\\folder.dat", "x", 1));
     EXPECT_TRUE(std::filesystem::is_directory(root / "folder.dat"));
+}
+
+TEST_F(FilesTest, WholeFileReplacementRemovesTheTemporariesOfKilledWriters) {
+    // A process that has ended stands for a writer killed during its write.
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = "system.dat.tmp" + std::to_string(child) + "_3";
+    const std::string live = "system.dat.tmp" + std::to_string(getpid()) + "_999";
+    for (const std::string& name : {dead, live, std::string("system.dat.tmpnotours"), "other.dat.tmp" + std::to_string(child) + "_0"})
+        Write("Sys/" + name, "partial");
+    EXPECT_TRUE(nuv::WriteWholeFile("T:\\sys\\system.dat", "new", 3));
+    EXPECT_FALSE(std::filesystem::exists(root / "Sys" / dead));
+    EXPECT_TRUE(std::filesystem::exists(root / "Sys" / live)) << "a running writer's file stays";
+    EXPECT_TRUE(std::filesystem::exists(root / "Sys/system.dat.tmpnotours"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Sys" / ("other.dat.tmp" + std::to_string(child) + "_0")));
+    std::ifstream in(root / "Sys/system.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "new");
 }
 
 }  // namespace

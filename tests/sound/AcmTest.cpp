@@ -5,6 +5,8 @@
 #include "platform/Acm.h"
 #include "sound/acm/Acm.h"
 #include "tests/sound/SoundData.h"
+#include "tools/soundgen/Mp3Encoder.h"
+#include "tools/soundgen/ToneSynth.h"
 
 namespace {
 
@@ -178,10 +180,42 @@ TEST(AcmTest, OpenConvertsAWholeMp3File) {
     EXPECT_EQ(acm.GetDestFormat()->nChannels, 1);
     EXPECT_EQ(acm.GetDestFormat()->wBitsPerSample, 16);
     std::vector<uint8_t> pcm(acm.GetDestSize());
-    ASSERT_EQ(acm.ConvertAll(pcm.data()), 0u);
+    ASSERT_EQ(acm.ConvertAll(pcm), 0u);
     // The first frame is skipped with its header; the rest comes out.
     EXPECT_GT(acm.GetConvertedSize(), 22050u * 2 * 8 / 10);
     EXPECT_LE(acm.GetConvertedSize(), acm.GetDestSize());
+}
+
+std::vector<int16_t> Samples(const std::vector<uint8_t>& pcm, uint32_t bytes) {
+    std::vector<int16_t> out(bytes / 2);
+    std::memcpy(out.data(), pcm.data(), out.size() * 2);
+    return out;
+}
+
+// The hand-over starts 4 bytes into the first frame: that frame is lost, and the stray bytes
+// before the second one must not take it along. Stray bytes between two frames neither.
+TEST(AcmTest, AnMp3GivesEveryFrameAfterTheFirstAsLibavcodecDecodesThem) {
+    const auto frames = soundgen::EncodeMp3Frames(soundgen::Tone(440.0, 44100, 2, 44100, 0.5), 44100, 2, 128);
+    ASSERT_GT(frames.size(), 30u) << "no MP3 encoder";
+    const std::vector<std::vector<uint8_t>> kept(frames.begin() + 1, frames.end());
+    const auto expected = soundgen::DecodeMp3Frames(kept);
+    ASSERT_EQ(expected.size(), kept.size() * 1152 * 2);
+    struct StrayCase {
+        const char* name;
+        size_t before;  // stray bytes go before this frame; 0 for none
+    };
+    for (const StrayCase& c : {StrayCase{"only the rest of the first frame", 0}, StrayCase{"and between two frames", 20}}) {
+        SCOPED_TRACE(c.name);
+        auto withStray = frames;
+        if (c.before) withStray[c.before].insert(withStray[c.before].begin(), {0x00, 0x12, 0xFF, 0x00, 0x55});
+        const auto file = sounddata::Joined(withStray);
+        CAcm acm;
+        ASSERT_EQ(acm.Open(file.data(), static_cast<uint32_t>(file.size())), 0u);
+        std::vector<uint8_t> pcm(acm.GetDestSize());
+        ASSERT_EQ(acm.ConvertAll(pcm), 0u);
+        ASSERT_EQ(acm.GetConvertedSize(), expected.size() * 2);
+        EXPECT_EQ(Samples(pcm, acm.GetConvertedSize()), expected);
+    }
 }
 
 }  // namespace

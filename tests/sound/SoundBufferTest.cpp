@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "engine/log/ErrorLog.h"
 #include "platform/Headless.h"
 #include "platform/MmTimer.h"
 #include "platform/Time.h"
+#include "sound/acm/Acm.h"
 #include "sound/buffer/SoundBuffer.h"
 #include "sound/manager/SoundManager.h"
 #include "tests/sound/SoundData.h"
@@ -360,6 +362,31 @@ TEST_F(SoundBufferTest, ShortStreamedMp3IsRefused) {
     EXPECT_EQ(g_errorLog.GetLastText(), "CSoundBuffer::CreateStreamSoundBuffer m_Mp3.Open error\n");
     // The same file plays as a static buffer.
     EXPECT_EQ(m_manager->CreateBuffer(&b, file.data(), static_cast<uint32_t>(file.size()), 1), 0u);
+}
+
+// The destination bound comes from the first header: a first frame far above the average bit rate
+// makes it short of the whole PCM, which a static buffer still holds every frame of.
+TEST_F(SoundBufferTest, AVariableBitRateMp3IsConvertedWholeAndItsShortStreamStillRefused) {
+    const auto frames = sounddata::Mp3NoiseThenTone(3000);
+    ASSERT_GT(frames.size(), 100u) << "no MP3 encoder";
+    const auto file = sounddata::Joined(frames);
+    ASSERT_GT(frames[0].size(), 2 * file.size() / frames.size()) << "the first frame is not the larger";
+    const auto expected = soundgen::DecodeMp3Frames({frames.begin() + 1, frames.end()});
+    ASSERT_EQ(expected.size(), (frames.size() - 1) * 1152 * 2);
+    CAcm bound;
+    ASSERT_EQ(bound.Open(file.data(), static_cast<uint32_t>(file.size())), 0u);
+    ASSERT_LT(bound.GetDestSize(), expected.size() * 2) << "the bound is not short";
+
+    CSoundBuffer b;
+    ASSERT_EQ(m_manager->CreateBuffer(&b, file.data(), static_cast<uint32_t>(file.size()), 1), 0u);
+    void *p1, *p2;
+    DWORD n1 = 0, n2 = 0;
+    ASSERT_EQ(b.GetBuffer()->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER), DS_OK);
+    ASSERT_EQ(n1, expected.size() * 2);
+    EXPECT_EQ(std::memcmp(p1, expected.data(), n1), 0);
+    b.GetBuffer()->Unlock(p1, n1, p2, n2);
+    // Streams are still sized by the bound: this one is below 32 chunks of PCM.
+    EXPECT_EQ(m_manager->CreateBuffer(&b, file.data(), static_cast<uint32_t>(file.size()), 2), 1u);
 }
 
 TEST_F(SoundBufferTest, StreamedMp3RefillsAcrossChunks) {

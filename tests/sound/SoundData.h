@@ -104,4 +104,22 @@ inline std::vector<uint8_t> Mp3Tone(uint32_t ms, uint32_t rate, uint32_t channel
     return soundgen::EncodeMp3(pcm, rate, channels, kbps);
 }
 
+// Variable bit rate frames of 44.1 kHz stereo: loud noise for 0.1 s, then a soft tone for `ms`,
+// so that the first frames are far larger than the average.
+inline std::vector<std::vector<uint8_t>> Mp3NoiseThenTone(uint32_t ms) {
+    auto pcm = soundgen::Tone(440.0, 44100, 2, 4410 + 44100 * ms / 1000, 0.05);
+    uint32_t seed = 1;
+    for (size_t i = 0; i < 4410 * 2; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        pcm[i] = static_cast<int16_t>(seed >> 16);
+    }
+    return soundgen::EncodeMp3Frames(pcm, 44100, 2, 0);
+}
+
+inline std::vector<uint8_t> Joined(const std::vector<std::vector<uint8_t>>& frames) {
+    std::vector<uint8_t> out;
+    for (const auto& f : frames) out.insert(out.end(), f.begin(), f.end());
+    return out;
+}
+
 }  // namespace sounddata

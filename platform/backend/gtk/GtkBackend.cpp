@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/gtk/GtkDialogs.h"
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 
@@ -460,7 +461,10 @@ public:
 
     void WindowPresent(core::WindowData& w, const RECT& r) override {
         Native* n = NativeOf(w);
-        if (!n) return;
+        if (!n) {
+            gtk_dialogs::Present(w.handle);
+            return;
+        }
         if (n->fullScreen)
             gtk_widget_queue_draw(n->area);
         else
@@ -516,11 +520,21 @@ public:
         if (w.menu) SyncMenuStates(w.menu, n);
     }
 
+    void DialogChanged(HWND hwnd) override { gtk_dialogs::Changed(hwnd); }
+    void DialogGone(HWND hwnd) override { gtk_dialogs::Gone(hwnd); }
+    void RunModalDialog(HWND dialog) override { gtk_dialogs::RunModal(dialog); }
+    bool RunChooseColor(core::WindowData* owner, COLORREF* colour, COLORREF* custom) override {
+        return gtk_dialogs::ChooseColour(owner ? NativeWindowOf(owner->handle) : nullptr, colour, custom);
+    }
+    void RunAbout(core::WindowData* owner, const std::string& title, const std::string& other, HICON icon) override {
+        gtk_dialogs::About(owner ? NativeWindowOf(owner->handle) : nullptr, title, other, icon);
+    }
+
     void WindowToFront(core::WindowData& w) override { gtk_window_present(GTK_WINDOW(NativeOf(w)->window)); }
 
     int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
                       UINT type) override {
-        GtkWindow* parent = owner && owner->native ? GTK_WINDOW(NativeOf(*owner)->window) : nullptr;
+        GtkWindow* parent = owner ? NativeWindowOf(owner->handle) : nullptr;
         GtkMessageType kind = GTK_MESSAGE_OTHER;
         switch (type & MB_ICONMASK) {
         case MB_ICONERROR: kind = GTK_MESSAGE_ERROR; break;
@@ -587,6 +601,17 @@ public:
 };
 
 }  // namespace
+
+GtkWindow* NativeWindowOf(HWND hwnd) {
+    core::WindowData* w = core::Find(hwnd);
+    if (!w) return nullptr;
+    if (Native* n = NativeOf(*w)) return GTK_WINDOW(n->window);
+    return gtk_dialogs::WindowOf(hwnd);
+}
+
+void WatchActivity(GtkWidget* window) { g_signal_connect(window, "notify::is-active", G_CALLBACK(OnActiveChanged), nullptr); }
+
+GdkPixbuf* IconPixbuf(HICON icon) { return PixbufOf(icon); }
 
 std::unique_ptr<Backend> MakeGtk() {
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;

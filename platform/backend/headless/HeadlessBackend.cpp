@@ -14,6 +14,8 @@
 #include "platform/MmTimer.h"
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/headless/HeadlessDialogs.h"
+#include "platform/core/DialogScript.h"
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 #include "platform/ddraw/Faults.h"
@@ -66,6 +68,7 @@ class HeadlessBackend : public Backend {
 public:
     HeadlessBackend() {
         if (const char* record = std::getenv("NUV_RECORD")) m_recordPath = record;
+        headless_dialogs::SetRecordPath(m_recordPath);
         if (const char* input = std::getenv("NUV_INPUT")) {
             if (!LoadScript(input)) std::exit(2);
         }
@@ -148,8 +151,20 @@ public:
         return answer;
     }
 
+    void RunModalDialog(HWND dialog) override { headless_dialogs::RunModal(dialog); }
+    void DialogEnded(HWND dialog, const DialogResource& resource, intptr_t result) override {
+        headless_dialogs::Ended(resource, dialog, result);
+    }
+    bool RunChooseColor(core::WindowData*, COLORREF* colour, COLORREF*) override {
+        return headless_dialogs::ChooseColour(colour);
+    }
+    void RunAbout(core::WindowData* owner, const std::string& title, const std::string& other, HICON icon) override {
+        headless_dialogs::About(owner ? owner->handle : nullptr, title, other, icon);
+    }
+
     // Control.
     void Reset() {
+        headless_dialogs::Reset();
         m_now = kClockStart;
         core::g_timerMinPeriod = 1;
         m_idlePolls = 0;
@@ -254,6 +269,11 @@ private:
                 return false;
             m_drivesAfterBox.emplace(after, drive);
             return true;
+        }
+        if (first == "dialog" || first == "color") {
+            std::string rest;
+            std::getline(s, rest);
+            return first == "dialog" ? core::script::AddDialogLine(rest) : core::script::AddColourLine(rest);
         }
         if (first == "box") {
             std::string name;

@@ -9,8 +9,14 @@
 #include "engine/file/Archive.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "game/app/GameApp.h"
+#include "game/data/SystemData.h"
+#include "game/script/Script.h"
+#include "sound/buffer/SoundBuffer.h"
+#include "sound/channel/SoundChannel.h"
+#include "sound/manager/SoundManager.h"
 #include "platform/DDraw.h"
 #include "platform/Headless.h"
+#include "tests/game/support/AppFixture.h"
 #include "tests/support/Headless.h"
 
 namespace {
@@ -36,6 +42,7 @@ protected:
         if (app) app->GetWindow()->Destroy();
         g_pApp = nullptr;
         app.reset();
+        ReturnDisplayToGdi();
         unsetenv("NUV_REGISTRY");
     }
     std::unique_ptr<CGameApp> app;
@@ -66,6 +73,41 @@ TEST_F(GameAppArchives, TheDisplayForgetsTheArchiveWithTheApplication) {
     g_pApp = nullptr;
     app.reset();
     EXPECT_EQ(GetDirectDrawManager()->GetArchive(), nullptr);
+}
+
+TEST_F(GameAppArchives, TheApplicationsMusicAndEffectsKeepWhatPlaysUnderTheSameName) {
+    setenv("NUV_AUDIO", "null", 1);
+    ASSERT_EQ(app->GetSoundManager()->Init(nullptr), 0);
+    SystemData& settings = app->GetScript()->GetGameData().GetSystemData();
+    CSoundBuffer* bgm = app->GetScript()->GetSystemBgm()->GetSoundBuffer();
+    settings.bgmMute = 1;
+    settings.bgmVolume = 5;
+    app->PlayBgm("bgm_evening.ogg", 1, 0);
+    ASSERT_EQ(app->IsBgmPlaying(), 1u);
+    EXPECT_EQ(bgm->IsMute(), 1u);
+    EXPECT_EQ(bgm->GetVolume(), -350);
+    // The same name while it plays: nothing happens, not even the new settings.
+    settings.bgmMute = 0;
+    settings.bgmVolume = 2;
+    app->PlayBgm("bgm_evening.ogg", 1, 0);
+    EXPECT_EQ(bgm->GetVolume(), -350);
+    // Asked to restart, it starts again with them.
+    app->PlayBgm("bgm_evening.ogg", 1, 1);
+    EXPECT_EQ(bgm->IsMute(), 0u);
+    EXPECT_EQ(bgm->GetVolume(), -140);
+    app->StopBgm();
+    EXPECT_EQ(app->IsBgmPlaying(), 0u);
+
+    CSoundBuffer* se = app->GetScript()->GetSystemSe()->GetSoundBuffer();
+    settings.seVolume = 4;
+    app->PlaySystemSe("se_bell.ogg");
+    ASSERT_EQ(se->IsPlaying(), 1u);
+    EXPECT_EQ(se->GetVolume(), -280);
+    settings.seVolume = 1;
+    app->PlaySystemSe("se_bell.ogg");
+    EXPECT_EQ(se->GetVolume(), -280) << "an effect playing under the same name is not started again";
+    app->PlaySystemSe("se_light.ogg");
+    EXPECT_EQ(se->GetVolume(), -70);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,9 +16,12 @@
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
+#include "screens/dialogs/CommandListDialog.h"
+#include "platform/DialogInput.h"
 #include "platform/Menu.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "tests/game/support/AppFixture.h"
 #include "tests/support/Headless.h"
 
 namespace {
@@ -70,6 +74,7 @@ protected:
         app->GetWindow()->Destroy();
         g_pApp = nullptr;
         app.reset();
+        ReturnDisplayToGdi();
         g_errorLog.SetMode(0);
         std::filesystem::current_path(saved);
         std::filesystem::remove_all(dir);
@@ -310,16 +315,47 @@ TEST_F(GameAppMenu, KeyLDoesNothingWhileLoadIsGreyed) {
     EXPECT_EQ(Story()->GetQueuedCommand(), 9);
 }
 
-TEST_F(GameAppMenu, QuitAndVersionAskThroughBoxesOwnedByTheMainWindow) {
+TEST_F(GameAppMenu, VersionCommandListAndQuitAreOwnedByTheMainWindow) {
+    g_hInstance = nuv::ToInstance(&nuv::g_programResources);
     Command(40046);
-    ASSERT_EQ(nuv::headless::MessageBoxes().size(), 1u);
-    const nuv::headless::MessageBoxRecord& about = nuv::headless::MessageBoxes()[0];
+    ASSERT_EQ(nuv::headless::AboutBoxes().size(), 1u);
+    const nuv::headless::AboutRecord& about = nuv::headless::AboutBoxes()[0];
     EXPECT_EQ(about.owner, Hwnd());
-    EXPECT_EQ(about.caption, "Velmora");
-    EXPECT_EQ(about.text, "Velmora\nVersion 1.00");
-    // The command list does not exist yet: nothing opens.
-    Command(40129);
-    EXPECT_EQ(nuv::headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(about.title, "Velmora");
+    EXPECT_EQ(about.text, "Version 1.00");
+    EXPECT_EQ(about.icon, LoadIconA(g_hInstance, MAKEINTRESOURCEA(103)));
+    EXPECT_TRUE(about.icon);
+
+    // The command list: centred on the main window, the focus on its button; each way out
+    // closes it.
+    const std::function<void(HWND)> closes[] = {
+        [](HWND) { nuv::dialog::Key(GetFocus(), VK_ESCAPE); },
+        [](HWND d) { nuv::dialog::CloseBox(d); },
+        [](HWND d) { nuv::dialog::Click(GetDlgItem(d, 1080)); },
+        [](HWND d) { SendMessageA(d, WM_KEYUP, VK_ESCAPE, 0); },
+    };
+    for (const auto& close : closes) {
+        nuv::headless::OnDialog([&](HWND d) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(d, 1080));
+            EXPECT_FALSE(IsWindowEnabled(Hwnd()));
+            RECT o, w;
+            GetWindowRect(Hwnd(), &o);
+            GetWindowRect(d, &w);
+            EXPECT_EQ(w.left, o.left + (o.right - o.left) / 2 - (w.right - w.left) / 2);
+            EXPECT_EQ(w.top, o.top + (o.bottom - o.top) / 2 - (w.bottom - w.top) / 2);
+            close(d);
+            EXPECT_TRUE(nuv::headless::Dialogs().empty() || nuv::headless::Dialogs().back().resource == 119);
+        });
+        Command(40129);
+    }
+    ASSERT_EQ(nuv::headless::Dialogs().size(), 4u);
+    for (const auto& d : nuv::headless::Dialogs()) {
+        EXPECT_EQ(d.resource, 119);
+        EXPECT_EQ(d.result, 0);
+    }
+    EXPECT_EQ(app->GetCommandList()->GetOwner(), nullptr);
+    EXPECT_TRUE(nuv::headless::MessageBoxes().empty());
+    g_hInstance = nullptr;
 
     Key('E');
     EXPECT_EQ(app->IsQuitPending(), 1u);

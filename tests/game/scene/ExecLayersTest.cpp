@@ -116,3 +116,42 @@ TEST_F(LayerParts, AReloadForATintDrawsTheRecordsPartsAgainBeneathTheTint) {
 }
 
 }  // namespace
+
+namespace {
+
+using SeenFlags = exectest::ExecTest;
+
+TEST_F(SeenFlags, BgSetAndChrSetMarkThePicturesOrdinalInPictArc) {
+    // The Pict archive holds bg.bmp, chr.bmp, parts.bmp, win.bmp and mask.bmp in that order.
+    struct Row {
+        const char* line;
+        int32_t ordinal;  // -1: nothing marked
+    } rows[] = {
+        {"<BgSet bg.bmp>", 0},
+        {"<ChrSet 0,chr.bmp>", 1},
+        {"<ChrSet 3,MASK.BMP>", 4},
+        {"<BgSet missing.bmp>", -1},
+        {"<ChrSet 1,missing.bmp>", -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::memset(Settings().pictureSeen, 0, sizeof Settings().pictureSeen);
+        Run(r.line);
+        for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(Settings().pictureSeen[i], i == r.ordinal ? 1u : 0u) << i;
+    }
+}
+
+using ChrSetPry = exectest::ExecTest;
+
+TEST_F(ChrSetPry, PlacesOnlySlotsZeroToFourAndHidesTheRestUntilANewScript) {
+    // Argument k names the slot drawn k-th; a slot outside 0..4 is not placed.
+    ASSERT_EQ(Run("<ChrSetPry 3,0,7,4,-1>"), CScript::kLayer);
+    const LayerRecord* layers = State().nextLayers.layers;
+    const int32_t expected[8] = {100, 2, -1, -1, 1, 4, -1, -1};  // record 0 is the background
+    for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(layers[k].priority, expected[k]) << "record " << k;
+    for (int32_t k = 8; k < LayerState::kLayers; ++k) EXPECT_EQ(layers[k].priority, -1) << "record " << k;
+    main.StartScript("main.txt");
+    for (int32_t k = 0; k < LayerState::kLayers; ++k) EXPECT_EQ(State().nextLayers.layers[k].priority, 100) << k;
+}
+
+}  // namespace

@@ -4,8 +4,16 @@
 
 #include <memory>
 
+#include "engine/display/DirectDrawManager.h"
 #include "game/app/GameApp.h"
 #include "tests/support/Headless.h"
+
+// The display manager outlives every application: a test that gave it a device hands it back in
+// GDI mode (no device, pixel format 0), as the other tests expect it.
+inline void ReturnDisplayToGdi() {
+    GetDirectDrawManager()->Init(nullptr, 0, 1);
+    GetDirectDrawManager()->SetArchive(nullptr);
+}
 
 class AppFixture : public HeadlessTest {
 protected:

@@ -1,0 +1,28 @@
+// Scripted dialog actions and colour answers (NUV_INPUT lines in headless, NUV_DIALOG_SCRIPT
+// under GTK): queued per dialog resource, performed by the backends' modal loops through the
+// player's actions of platform/DialogInput.h.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Gdi.h"
+#include "platform/Win32.h"
+
+namespace nuv::core::script {
+
+// "RES VERB ..." (the rest of a "dialog" line); false when it cannot be read.
+bool AddDialogLine(const std::string& rest);
+// "RRGGBB" or "cancel".
+bool AddColourLine(const std::string& rest);
+void QueueColour(std::optional<COLORREF> colour);
+// The next scripted colour answer; false when none is queued.
+bool TakeColour(std::optional<COLORREF>* answer);
+bool HasLine(WORD resource);
+// Performs the next line for the dialog's resource; a line on stderr when it does nothing.
+void PerformNext(HWND dialog);
+// Reads a file of "dialog" and "color" lines; false (with a line on stderr) when unreadable.
+bool LoadFile(const std::string& path);
+void Reset();
+
+}  // namespace nuv::core::script

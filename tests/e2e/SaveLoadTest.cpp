@@ -1,0 +1,70 @@
+// Saving to slot 1 after some pages, playing on and loading it again, in the real program.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/ProgramRun.h"
+
+namespace {
+
+using namespace e2e;
+
+class SaveLoad : public ProgramRun {
+protected:
+    std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // How many pixels of the lower message window's text (x 40 to 560, y 430 to 500) two
+    // 800x600 captures differ in.
+    static int Differing(const std::string& a, const std::string& b) {
+        if (a.size() != b.size() || a.size() < 54 + 800 * 600 * 3) return -1;
+        int n = 0;
+        for (int y = 430; y < 500; ++y)
+            for (int x = 40; x < 560; ++x) {
+                const size_t at = 54 + (static_cast<size_t>(599 - y) * 800 + static_cast<size_t>(x)) * 3;
+                n += a.compare(at, 3, b, at, 3) != 0;
+            }
+        return n;
+    }
+};
+
+TEST_F(SaveLoad, ALoadBringsBackThePageThatWasSaved) {
+    std::string input = "100 move 150 452\n";
+    int t = 0;
+    for (int i = 0; i < 6; ++i) {
+        t = 2000 * (i + 1);
+        input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
+    }
+    // Save: S opens the dialog in save mode; row 1, 適用, yes, 戻る.
+    input += "14000 capture saved.bmp\n14100 keydown 83\n14120 keyup 83\n";
+    input += "dialog 114 select 1065 0\ndialog 114 click 1068\nbox ok\ndialog 114 click 1071\n";
+    for (int i = 0; i < 4; ++i) {
+        t = 16000 + 2000 * i;
+        input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
+    }
+    // Load: L opens it in load mode; row 1, ロード, yes: the dialog closes by itself.
+    input += "24000 capture later.bmp\n24100 keydown 76\n24120 keyup 76\n";
+    input += "dialog 114 select 1065 0\ndialog 114 click 1067\nbox ok\n";
+    input += "27000 capture loaded.bmp\n27500 close\nbox ok\n";
+    EXPECT_EQ(Run(input, {"NUV_LOCAL_TIME=2026-12-19 11:00"}, 60), 0);
+
+    const fs::path file = fs::exists(dir / "save" / "File1.sav") ? dir / "save" / "File1.sav" : dir / "install" / "save" / "File1.sav";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 122548u);
+    std::ifstream record(dir / "record.txt");
+    std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("dialog\t114\t" + U8(u8"セーブするファイルを選択して下さい") + "\t0"), std::string::npos) << text;
+    EXPECT_NE(text.find("dialog\t114\t" + U8(u8"ロードするファイルを選択して下さい") + "\t1"), std::string::npos) << text;
+    const std::string saved = Read(dir / "saved.bmp"), later = Read(dir / "later.bmp"), loaded = Read(dir / "loaded.bmp");
+    ASSERT_FALSE(saved.empty());
+    ASSERT_FALSE(loaded.empty());
+    // Playing on showed other pages; the load brought the saved page back (petals may cross it).
+    EXPECT_GT(Differing(saved, later), 2000);
+    EXPECT_LT(Differing(saved, loaded), 600) << Differing(later, loaded);
+}
+
+}  // namespace
