@@ -29,7 +29,6 @@
 #include "screens/dialogs/CommandListDialog.h"
 #include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
-#include "screens/movie/MovieDxShow.h"
 #include "screens/dialogs/SaveLoadDlg.h"
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
@@ -39,6 +38,7 @@
 #include "screens/effects/RainEffect.h"
 #include "screens/effects/SnowEffect.h"
 #include "screens/effects/WaipEffect.h"
+#include "screens/movie/MovieDxShow.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
 

@@ -21,8 +21,6 @@ struct MovieDecoder::Av {
     AVFrame* ahead = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     int stream = -1;
-    AVRational timeBase{1, 1};
-    int64_t firstPts = 0;  // the first picture's time, the movie's time 0
     ~Av() {
         sws_freeContext(scale);
         avcodec_free_context(&codec);
@@ -55,26 +53,22 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const std::string& hostPath) {
     d->m_height = av.codec->height;
     // A frame of more than 8192 pixels a side is no movie of ours; it would only cost memory.
     if (d->m_width <= 0 || d->m_height <= 0 || d->m_width > 8192 || d->m_height > 8192) return nullptr;
-    av.timeBase = s->time_base;
     const AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : AVRational{30, 1};
     d->m_frameLength = av_rescale_q(1, AVRational{rate.den, rate.num}, AVRational{1, 10000000});
     // The container's own estimate of the length is rough for MPEG system streams: the packets
     // tell the first and last picture times exactly, read without decoding, then back to the start.
-    // Decoding times come with every picture, presentation times not always: the span of the
-    // first ones is the length, the earliest of the second the movie's time 0.
-    int64_t firstDts = INT64_MAX, lastDts = INT64_MIN, firstPts = INT64_MAX;
+    // Decoding times come with every picture: their span is the length.
+    int64_t firstDts = INT64_MAX, lastDts = INT64_MIN;
     while (av_read_frame(av.format, av.packet) >= 0) {
         if (av.packet->stream_index == av.stream) {
             if (av.packet->dts != AV_NOPTS_VALUE) {
                 firstDts = std::min(firstDts, av.packet->dts);
                 lastDts = std::max(lastDts, av.packet->dts);
             }
-            if (av.packet->pts != AV_NOPTS_VALUE) firstPts = std::min(firstPts, av.packet->pts);
         }
         av_packet_unref(av.packet);
     }
     if (firstDts > lastDts) return nullptr;
-    av.firstPts = firstPts == INT64_MAX ? firstDts : firstPts;
     d->m_duration = av_rescale_q(lastDts - firstDts, s->time_base, AVRational{1, 10000000}) + d->m_frameLength;
     d->Rewind();
     av.scale = sws_getContext(d->m_width, d->m_height, av.codec->pix_fmt, d->m_width, d->m_height, AV_PIX_FMT_BGR0,
@@ -90,9 +84,9 @@ bool MovieDecoder::DecodeAhead() {
     for (;;) {
         const int r = avcodec_receive_frame(av.codec, av.ahead);
         if (r == 0) {
-            const int64_t pts = av.ahead->best_effort_timestamp;
-            m_aheadTime = pts == AV_NOPTS_VALUE ? (m_shownTime < 0 ? 0 : m_shownTime + m_frameLength)
-                                                : av_rescale_q(pts - av.firstPts, av.timeBase, AVRational{1, 10000000});
+            // Pictures at the stream's fixed rate, counted in the order the decoder gives them:
+            // MPEG system streams stamp only some pictures, and the guesses for the others jitter.
+            m_aheadTime = m_decoded++ * m_frameLength;
             m_haveAhead = true;
             return true;
         }
@@ -140,6 +134,7 @@ void MovieDecoder::Rewind() {
     m_haveAhead = false;
     m_ended = false;
     m_shownTime = -1;
+    m_decoded = 0;
     m_shown.clear();
 }
 

@@ -46,6 +46,7 @@ private:
     bool m_haveAhead = false;
     int64_t m_aheadTime = 0;
     bool m_ended = false;
+    int64_t m_decoded = 0;  // pictures decoded since the start
 };
 
 }  // namespace nuv::mm

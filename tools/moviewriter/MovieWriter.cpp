@@ -61,9 +61,9 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePaint
     out.video->framerate = AVRational{spec.fps, 1};
     out.video->pix_fmt = AV_PIX_FMT_YUV420P;
     out.video->gop_size = 12;
-    // A fixed fine quantiser: flat pictures keep their colours and no picture is skipped.
+    // A fixed quantiser: flat pictures keep their colours and no picture is skipped.
     out.video->flags |= AV_CODEC_FLAG_QSCALE;
-    out.video->global_quality = FF_QP2LAMBDA * 2;
+    out.video->global_quality = FF_QP2LAMBDA * spec.quality;
     if (out.format->oformat->flags & AVFMT_GLOBALHEADER) out.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(out.video, vcodec, nullptr) < 0) return Fail(error, "mpeg1video refuses the size");
     out.videoStream = avformat_new_stream(out.format, nullptr);
@@ -115,6 +115,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePaint
                 }
             }
         frame->pts = i;
+        frame->quality = out.video->global_quality;
         ok = avcodec_send_frame(out.video, frame) >= 0 && out.Drain(out.video, out.videoStream);
         av_frame_unref(frame);
         // The sound up to the end of this picture.

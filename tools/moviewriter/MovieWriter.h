@@ -14,6 +14,8 @@ struct MovieSpec {
     int height = 120;
     int fps = 30;
     int frames = 30;
+    // The fixed quantiser of every picture (2 is nearly lossless, 31 the coarsest).
+    int quality = 2;
     // Interleaved 44100 Hz stereo; empty for a movie without sound.
     std::vector<int16_t> sound;
 };

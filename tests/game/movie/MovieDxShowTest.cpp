@@ -47,6 +47,7 @@ protected:
             << error;
     }
     void TearDown() override {
+        ReturnDisplayToGdi();
         ExecTest::TearDown();
         fs::current_path(saved);
         fs::remove_all(dir);
