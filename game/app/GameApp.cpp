@@ -9,6 +9,7 @@
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
+#include "engine/window/EventReceiverList.h"
 #include "game/app/DebugConfig.h"
 #include "game/app/MenuItems.h"
 #include "game/app/ScriptViewer.h"
@@ -30,14 +31,25 @@
 #include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
 #include "screens/dialogs/SaveLoadDlg.h"
+#include "screens/effects/AlphaCEffect.h"
+#include "screens/effects/Blur2Effect.h"
+#include "screens/effects/BlurEffect.h"
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/ImageBlindEffect.h"
+#include "screens/effects/ImageCross2Effect.h"
+#include "screens/effects/ImageCrossEffect.h"
+#include "screens/effects/NoiseCEffect.h"
+#include "screens/effects/PatternEffect.h"
 #include "screens/effects/InstantChangeEffect.h"
 #include "screens/effects/LeafEffect.h"
 #include "screens/effects/RainEffect.h"
 #include "screens/effects/SnowEffect.h"
 #include "screens/effects/WaipEffect.h"
+#include "screens/effects/WaitTask.h"
+#include "screens/modes/DateWindow.h"
+#include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
@@ -88,6 +100,14 @@ CGameApp::CGameApp() {
     m_crossEffect1 = new CCrossEffect;
     m_crossEffect2 = new CCrossEffect;
     m_cross2Effect = new CCross2Effect;
+    m_alphaCEffect = new CAlphaCEffect;
+    m_imageCrossEffect = new CImageCrossEffect;
+    m_imageBlindEffect = new CImageBlindEffect;
+    m_imageCross2Effect = new CImageCross2Effect;
+    m_patternEffect = new CPatternEffect;
+    m_noiseCEffect = new CNoiseCEffect;
+    m_blurEffect = new CBlurEffect;
+    m_blur2Effect = new CBlur2Effect;
     m_rainEffect = new CRainEffect;
     m_snowEffect = new CSnowEffect;
     m_leafEffect = new CLeafEffect;
@@ -104,8 +124,11 @@ CGameApp::CGameApp() {
     m_seArchive = new CArchive;
     m_voiceArchive = new CArchive;
     m_nameTable = new CNameTable;
+    m_waitTask = new CWaitTask;
     m_debugConfig = new CDebugConfig;
     m_debugConfig->Clear();
+    m_dateWindow = new CDateWindow;
+    m_title = new CTitle;
     m_confirm = new CConfirmDialog;
     m_commandList = new CCommandListDialog;
     m_commandList->Reset();
@@ -118,9 +141,13 @@ CGameApp::~CGameApp() {
     // No frame runs any more: unlink every task first, so that no list still points at an object
     // deleted below (a sound channel's destructor looks itself up in the list).
     GetTaskList()->RemoveAll();
-    // The same for receivers whose removal is still pending (the story's end asks for it in the
-    // frame that quits, and no message is dispatched after it to carry it out).
-    GetWindow()->GetReceiverList()->Purge();
+    // The same for the game's receivers: those whose removal is still pending (the story's end asks
+    // for it in the frame that quits, and no message is dispatched after it to carry it out) and
+    // those still listed (the title never leaves the list; a story or a fade may be running).
+    CEventReceiverList* receivers = GetWindow()->GetReceiverList();
+    for (CEventReceiver* r : receivers->GetReceivers())
+        if (r->GetKind() == CEventReceiver::kKindGame) r->SetRemoved(1);
+    receivers->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
     delete m_work1;
     delete m_work2;
@@ -133,6 +160,14 @@ CGameApp::~CGameApp() {
     delete m_crossEffect2;
     delete m_crossEffect1;
     delete m_cross2Effect;
+    delete m_alphaCEffect;
+    delete m_imageCrossEffect;
+    delete m_imageBlindEffect;
+    delete m_imageCross2Effect;
+    delete m_patternEffect;
+    delete m_noiseCEffect;
+    delete m_blurEffect;
+    delete m_blur2Effect;
     delete m_rainEffect;
     delete m_snowEffect;
     delete m_leafEffect;
@@ -151,7 +186,10 @@ CGameApp::~CGameApp() {
     delete m_seArchive;
     delete m_voiceArchive;
     delete m_nameTable;
+    delete m_waitTask;
     delete m_debugConfig;
+    delete m_dateWindow;
+    delete m_title;
     delete m_confirm;
     delete m_commandList;
 }
@@ -341,9 +379,7 @@ int CGameApp::Run() {
     m_work2->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     ForceForeground(GetWindow()->GetHandle());
     ApplySoundSettings(m_script);
-    // No title screen yet: the story starts at once.
-    m_gameMain->StartScript("main.txt");
-    m_gameMain->Start();
+    m_title->Start();
 
     while (PumpMessage()) {
         CTaskList* tasks = GetTaskList();

@@ -19,9 +19,18 @@ class CScriptViewer;
 class CTaskViewWindow;
 struct CDebugConfig;
 class CCircleEffect;
+class CDateWindow;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
+class CAlphaCEffect;
+class CBlur2Effect;
+class CBlurEffect;
+class CImageBlindEffect;
+class CImageCross2Effect;
+class CImageCrossEffect;
+class CNoiseCEffect;
+class CPatternEffect;
 class CInstantChangeEffect;
 class CLeafEffect;
 class CRainEffect;
@@ -33,6 +42,8 @@ class CMesWinDraw;
 class CMovieDxShow;
 class CNameTable;
 class CScript;
+class CTitle;
+class CWaitTask;
 struct SystemData;
 
 class CGameApp : public CNUVApp {
@@ -102,6 +113,15 @@ public:
     CCircleEffect* GetCircleEffect() { return m_circleEffect; }
     CCrossEffect* GetCrossEffect(int n) { return n == 1 ? m_crossEffect1 : m_crossEffect2; }
     CCross2Effect* GetCross2Effect() { return m_cross2Effect; }
+    // The mask, noise and blur effects.
+    CAlphaCEffect* GetAlphaCEffect() { return m_alphaCEffect; }
+    CImageCrossEffect* GetImageCrossEffect() { return m_imageCrossEffect; }
+    CImageBlindEffect* GetImageBlindEffect() { return m_imageBlindEffect; }
+    CImageCross2Effect* GetImageCross2Effect() { return m_imageCross2Effect; }
+    CPatternEffect* GetPatternEffect() { return m_patternEffect; }
+    CNoiseCEffect* GetNoiseCEffect() { return m_noiseCEffect; }
+    CBlurEffect* GetBlurEffect() { return m_blurEffect; }
+    CBlur2Effect* GetBlur2Effect() { return m_blur2Effect; }
     CInstantChangeEffect* GetInstantChangeEffect() { return m_instantChange; }
     CRainEffect* GetRainEffect() { return m_rainEffect; }
     CSnowEffect* GetSnowEffect() { return m_snowEffect; }
@@ -114,6 +134,12 @@ public:
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
     CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
+    CWaitTask* GetWaitTask() { return m_waitTask; }
+    CDateWindow* GetDateWindow() { return m_dateWindow; }
+    CTitle* GetTitle() { return m_title; }
+    // 1 while a scene replay started from the extras runs.
+    void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
+    uint32_t IsSceneReplay() const { return m_sceneReplay; }
     CConfigDialog* GetConfigDialog() { return m_configDialog; }
     CSaveLoadDlg* GetSaveLoadDlg() { return m_saveLoadDlg; }
     CCommandListDialog* GetCommandList() { return m_commandList; }
@@ -135,6 +161,8 @@ private:
     void KeyUp(WPARAM key);
     void ToWindowMode();
     void ToggleSetting(int32_t& word, UINT item, bool sound);
+    // Load from the menu or the key: the title's load button, else the story's queue.
+    void MenuLoad();
 
     uint32_t m_movieSkip = 0;
     CDirectDrawSurface* m_work1 = nullptr;
@@ -157,12 +185,23 @@ private:
     CCrossEffect* m_crossEffect1 = nullptr;
     CCrossEffect* m_crossEffect2 = nullptr;
     CCross2Effect* m_cross2Effect = nullptr;
+    CAlphaCEffect* m_alphaCEffect = nullptr;
+    CImageCrossEffect* m_imageCrossEffect = nullptr;
+    CImageBlindEffect* m_imageBlindEffect = nullptr;
+    CImageCross2Effect* m_imageCross2Effect = nullptr;
+    CPatternEffect* m_patternEffect = nullptr;
+    CNoiseCEffect* m_noiseCEffect = nullptr;
+    CBlurEffect* m_blurEffect = nullptr;
+    CBlur2Effect* m_blur2Effect = nullptr;
     CRainEffect* m_rainEffect = nullptr;
     CSnowEffect* m_snowEffect = nullptr;
     CLeafEffect* m_leafEffect = nullptr;
     CInstantChangeEffect* m_instantChange = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
+    CWaitTask* m_waitTask = nullptr;
+    CDateWindow* m_dateWindow = nullptr;
+    CTitle* m_title = nullptr;
     CConfigDialog* m_configDialog = nullptr;
     CSaveLoadDlg* m_saveLoadDlg = nullptr;
     CScriptViewer* m_scriptViewer = nullptr;

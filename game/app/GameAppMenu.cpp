@@ -16,6 +16,7 @@
 #include "screens/dialogs/ConfigDialog.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
+#include "screens/modes/Title.h"
 
 namespace {
 
@@ -62,14 +63,20 @@ void CGameApp::SetFullScreen(uint32_t on) {
 }
 
 uint32_t CGameApp::CanUseSystemMenu() {
-    // A task that is listed and not waiting; the title, the MCI movie player and the in-game
-    // option and save screens join this test in their places once they are built.
-    auto running = [this](CTask* task, CWaitLink* link) {
+    // The MCI movie player and the in-game option and save screens join this test, in that order
+    // after the DirectShow player, once they are built.
+    const auto runs = [this](const CTask* task, const CWaitLink* link) {
         return task && GetTaskList()->Contains(task) && !link->IsStopped();
     };
-    if (m_gameMain && running(m_gameMain, m_gameMain->GetWaitLink())) return 1;
-    if (m_movieDxShow && running(m_movieDxShow, m_movieDxShow->GetWaitLink())) return 1;
-    return 0;
+    return runs(m_gameMain, m_gameMain->GetWaitLink()) || runs(m_title, m_title->GetWaitLink()) ||
+                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink())
+               ? 1
+               : 0;
+}
+
+void CGameApp::MenuLoad() {
+    // The title takes the load as its own button while it runs; otherwise the story queues it.
+    if (!m_title->MenuLoad()) m_gameMain->RequestLoad();
 }
 
 void CGameApp::ToWindowMode() {
@@ -100,8 +107,7 @@ void CGameApp::MenuCommand(UINT id) {
         if (CanUseSystemMenu()) m_gameMain->RequestSave();
         break;
     case kLoad:
-        // The title takes this as its own load button once it exists.
-        if (CanUseSystemMenu()) m_gameMain->RequestLoad();
+        if (CanUseSystemMenu()) MenuLoad();
         break;
     case kQuit:
         ConfirmQuit();
@@ -189,7 +195,7 @@ void CGameApp::KeyUp(WPARAM key) {
     case 'L': {
         const UINT state = GetMenuState(GetMenu(GetWindow()->GetHandle()), kLoad, MF_BYCOMMAND);
         if (state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED)) && CanUseSystemMenu())
-            m_gameMain->RequestLoad();
+            MenuLoad();
         break;
     }
     case 'T':

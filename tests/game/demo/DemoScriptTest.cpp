@@ -30,6 +30,7 @@ struct Play {
     std::set<std::pair<std::string, int32_t>> visited;  // script name, token index
     std::vector<int32_t> codes;
     std::vector<std::string> problems;
+    std::set<std::string> effects;  // "UpDate kind" and "Effect kind" as they ran
     int32_t route = -1, mood = -1, lamps = -1, cleared = -1;
     std::string lastScript;
     int32_t callDepth = -1;
@@ -97,6 +98,17 @@ protected:
                 problem("no label " + arg(0));
             if ((command == "BgSet" || command == "WinImage") && !Has(pict, arg(0).c_str())) problem("no picture " + arg(0));
             if (command == "ChrSet" && !Has(pict, arg(1).c_str())) problem("no picture " + arg(1));
+            if (command == "UpDate" || command == "Effect") play.effects.insert(command + " " + arg(0));
+            if (command == "UpDate") {
+                // The mask or pattern picture of the kinds that read one.
+                const std::string kind = arg(0);
+                const std::string file = kind == "AlphaC" ? arg(1)
+                                         : kind == "ImageCross" || kind == "ImageBlind" || kind == "ImageCross2" ||
+                                                   kind == "Pattern"
+                                             ? arg(2)
+                                             : "";
+                if (!file.empty() && !Has(pict, file.c_str())) problem("no mask " + file);
+            }
             if (command == "WeatherMask" && arg(0) != "OFF" && !Has(pict, arg(0).c_str())) problem("no mask " + arg(0));
             if (command == "Snow" && arg(0) == "ON" && !Has(pict, arg(1).empty() ? "yuki.bmp" : arg(1).c_str()))
                 problem("no flake " + arg(1));
@@ -134,7 +146,7 @@ protected:
         play.route = v.Get("route");
         play.mood = v.Get("mood");
         play.lamps = v.Get("lamps");
-        play.cleared = v.Get("G_CLEARED");
+        play.cleared = v.Get("g_clear_flg");
         play.lastScript = state->scriptName;
         play.callDepth = state->callStackDepth;
         return play;
@@ -166,7 +178,7 @@ TEST_F(DemoScriptTest, TheTablesLoadAndAgreeWithThePictures) {
         EXPECT_TRUE(std::any_of(std::begin(system.characterNames), std::end(system.characterNames),
                                 [&](const char* n) { return std::string(n) == speaker; }));
     }
-    for (const char* variable : {"G_CLEARED", "mood", "route", "lamps"}) EXPECT_EQ(script->GetVariables().Get(variable), 0) << variable;
+    for (const char* variable : {"g_clear_flg", "mood", "route", "lamps"}) EXPECT_EQ(script->GetVariables().Get(variable), 0) << variable;
     char mask[32] = {};
     ASSERT_EQ(script->FindHighlight("bg_dusk.bmp", mask), 1);
     EXPECT_TRUE(Has(pict, mask));
@@ -231,6 +243,47 @@ TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
             }
         EXPECT_GT(seen, 0) << cell.picture << " " << cell.x << "," << cell.y;
         EXPECT_GT(clear, 0) << cell.picture << " " << cell.x << "," << cell.y;
+    }
+}
+
+TEST_F(DemoScriptTest, EveryMaskNoiseAndBlurKindRunsOnBothPaths) {
+    const Play alley = PlayThrough(0), avenue = PlayThrough(1);
+    for (const char* kind : {"UpDate ImageCross", "UpDate ImageBlind", "UpDate ImageCross2", "UpDate AlphaC",
+                             "UpDate Pattern", "UpDate NoiseC", "Effect Blur", "Effect Blur2"}) {
+        EXPECT_TRUE(alley.effects.count(kind)) << kind;
+        EXPECT_TRUE(avenue.effects.count(kind)) << kind;
+    }
+}
+
+// The masks cover the screen where the effect lays them over it, hold both ends of the scale,
+// and the glow strip has eight 100 x 100 cells whose last is nearly clear (it stays on screen).
+TEST_F(DemoScriptTest, TheMasksAndTheGlowStripHoldWhatTheirEffectsNeed) {
+    for (const char* name : {"mask_fog.bmp", "mask_rays.bmp", "mask_edge.bmp", "mask_flame.bmp"}) {
+        CAlphaPlane mask;
+        ASSERT_EQ(mask.LoadFromBmp(name, &pict), 0) << name;
+        if (std::string(name) != "mask_flame.bmp") {
+            EXPECT_EQ(mask.GetWidth(), 800) << name;
+            EXPECT_EQ(mask.GetHeight(), 600) << name;
+        }
+        const uint8_t* data = mask.GetData();
+        const auto [low, high] = std::minmax_element(data, data + mask.GetWidth() * mask.GetHeight());
+        EXPECT_LE(*low, 16) << name;
+        EXPECT_GE(*high, 240) << name;
+    }
+    CDIB strip;
+    ASSERT_EQ(strip.Read("pt_glow.bmp", &pict), CDIB::kRead);
+    ASSERT_TRUE(strip.HasAlpha());
+    EXPECT_EQ(strip.GetWidth(), 800);
+    EXPECT_EQ(strip.GetHeight(), 100);
+    for (int k = 0; k < 8; ++k) {
+        int peak = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = k * 100; x < k * 100 + 100; ++x) peak = std::max<int>(peak, strip.GetAlphaPlane()->GetRow(y)[x]);
+        if (k < 7) {
+            EXPECT_GE(peak, 48) << "cell " << k;
+        } else {
+            EXPECT_LE(peak, 32) << "the last cell";
+        }
     }
 }
 
