@@ -30,9 +30,17 @@
 #include "screens/dialogs/ConfigDialog.h"
 #include "screens/dialogs/ConfirmDialog.h"
 #include "screens/dialogs/SaveLoadDlg.h"
+#include "screens/effects/AlphaCEffect.h"
+#include "screens/effects/Blur2Effect.h"
+#include "screens/effects/BlurEffect.h"
 #include "screens/effects/CircleEffect.h"
 #include "screens/effects/Cross2Effect.h"
 #include "screens/effects/CrossEffect.h"
+#include "screens/effects/ImageBlindEffect.h"
+#include "screens/effects/ImageCross2Effect.h"
+#include "screens/effects/ImageCrossEffect.h"
+#include "screens/effects/NoiseCEffect.h"
+#include "screens/effects/PatternEffect.h"
 #include "screens/effects/InstantChangeEffect.h"
 #include "screens/effects/LeafEffect.h"
 #include "screens/effects/RainEffect.h"
@@ -87,6 +95,14 @@ CGameApp::CGameApp() {
     m_crossEffect1 = new CCrossEffect;
     m_crossEffect2 = new CCrossEffect;
     m_cross2Effect = new CCross2Effect;
+    m_alphaCEffect = new CAlphaCEffect;
+    m_imageCrossEffect = new CImageCrossEffect;
+    m_imageBlindEffect = new CImageBlindEffect;
+    m_imageCross2Effect = new CImageCross2Effect;
+    m_patternEffect = new CPatternEffect;
+    m_noiseCEffect = new CNoiseCEffect;
+    m_blurEffect = new CBlurEffect;
+    m_blur2Effect = new CBlur2Effect;
     m_rainEffect = new CRainEffect;
     m_snowEffect = new CSnowEffect;
     m_leafEffect = new CLeafEffect;
@@ -131,6 +147,14 @@ CGameApp::~CGameApp() {
     delete m_crossEffect2;
     delete m_crossEffect1;
     delete m_cross2Effect;
+    delete m_alphaCEffect;
+    delete m_imageCrossEffect;
+    delete m_imageBlindEffect;
+    delete m_imageCross2Effect;
+    delete m_patternEffect;
+    delete m_noiseCEffect;
+    delete m_blurEffect;
+    delete m_blur2Effect;
     delete m_rainEffect;
     delete m_snowEffect;
     delete m_leafEffect;

@@ -22,6 +22,14 @@ class CCircleEffect;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
+class CAlphaCEffect;
+class CBlur2Effect;
+class CBlurEffect;
+class CImageBlindEffect;
+class CImageCross2Effect;
+class CImageCrossEffect;
+class CNoiseCEffect;
+class CPatternEffect;
 class CInstantChangeEffect;
 class CLeafEffect;
 class CRainEffect;
@@ -101,6 +109,15 @@ public:
     CCircleEffect* GetCircleEffect() { return m_circleEffect; }
     CCrossEffect* GetCrossEffect(int n) { return n == 1 ? m_crossEffect1 : m_crossEffect2; }
     CCross2Effect* GetCross2Effect() { return m_cross2Effect; }
+    // The mask, noise and blur effects.
+    CAlphaCEffect* GetAlphaCEffect() { return m_alphaCEffect; }
+    CImageCrossEffect* GetImageCrossEffect() { return m_imageCrossEffect; }
+    CImageBlindEffect* GetImageBlindEffect() { return m_imageBlindEffect; }
+    CImageCross2Effect* GetImageCross2Effect() { return m_imageCross2Effect; }
+    CPatternEffect* GetPatternEffect() { return m_patternEffect; }
+    CNoiseCEffect* GetNoiseCEffect() { return m_noiseCEffect; }
+    CBlurEffect* GetBlurEffect() { return m_blurEffect; }
+    CBlur2Effect* GetBlur2Effect() { return m_blur2Effect; }
     CInstantChangeEffect* GetInstantChangeEffect() { return m_instantChange; }
     CRainEffect* GetRainEffect() { return m_rainEffect; }
     CSnowEffect* GetSnowEffect() { return m_snowEffect; }
@@ -154,6 +171,14 @@ private:
     CCrossEffect* m_crossEffect1 = nullptr;
     CCrossEffect* m_crossEffect2 = nullptr;
     CCross2Effect* m_cross2Effect = nullptr;
+    CAlphaCEffect* m_alphaCEffect = nullptr;
+    CImageCrossEffect* m_imageCrossEffect = nullptr;
+    CImageBlindEffect* m_imageBlindEffect = nullptr;
+    CImageCross2Effect* m_imageCross2Effect = nullptr;
+    CPatternEffect* m_patternEffect = nullptr;
+    CNoiseCEffect* m_noiseCEffect = nullptr;
+    CBlurEffect* m_blurEffect = nullptr;
+    CBlur2Effect* m_blur2Effect = nullptr;
     CRainEffect* m_rainEffect = nullptr;
     CSnowEffect* m_snowEffect = nullptr;
     CLeafEffect* m_leafEffect = nullptr;

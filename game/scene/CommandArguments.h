@@ -16,4 +16,11 @@ inline const char* Argument(const CScript* script, int32_t k) { return script->G
 
 inline int32_t Value(const CScript* script, int32_t k) { return script->EvalOperand(Argument(script, k)); }
 
+// A duration in ms: a missing, negative or non-numeric one is 0, since as -1 it would run for
+// weeks and hold auto mode until a click.
+inline uint32_t Duration(const CScript* script, int32_t k) {
+    const int32_t v = Value(script, k);
+    return v < 0 ? 0u : static_cast<uint32_t>(v);
+}
+
 }  // namespace command

@@ -224,6 +224,11 @@ private:
     int32_t ExecUpDate(ScriptState& state);
     // UpDate's effect of `kind` on the back surface; true when this task now waits for it.
     bool StartSceneTransition(const char* kind);
+    // The mask, pattern and noise kinds of UpDate: the effect when it started, else null.
+    CTransition* StartMaskTransition(const char* kind, CDirectDrawSurface* target);
+    // Effect's screen effects on the back surface over the new scene: the effect when it
+    // started, else null.
+    CTransition* StartScreenEffect(const char* kind, CDirectDrawSurface* target);
     // The 100 ms cross-fade between the scene with and without the message windows.
     void FadeWindows(bool show);
     // This task stops until the started effect's finish wakes its link.

@@ -1,7 +1,5 @@
 // The transitions the story starts: UpDate's scene changes and the message-window fades. The
 // task stops on its link while one runs; the effect's finish wakes it at the next frame.
-#include <algorithm>
-
 #include "game/app/GameApp.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
@@ -32,9 +30,8 @@ bool CGameMain::StartSceneTransition(const char* kind) {
     CGameApp* app = GameApp();
     CDirectDrawSurface* target = BackSurface();
     if (!target) return false;
-    // The kind's own arguments follow it. A missing, negative or non-numeric duration is 0: as
-    // -1 it would run for weeks and hold auto mode until a click.
-    auto value = [this](int32_t k) { return static_cast<uint32_t>(std::max(0, command::Value(m_script, k))); };
+    // The kind's own arguments follow it.
+    auto value = [this](int32_t k) { return command::Duration(m_script, k); };
     const char* word = command::Argument(m_script, 2);
     CTransition* effect = nullptr;
     uint32_t started = 0;
@@ -63,8 +60,12 @@ bool CGameMain::StartSceneTransition(const char* kind) {
         started = instant->Start(target, word, command::Value(m_script, 3));
         effect = instant;
     }
-    // Zoom, Raster, Whirl, the mask and pattern kinds, Water and NoiseC start here once their
-    // effects exist; until then they start nothing, like an unknown kind.
+    if (!effect) {
+        effect = StartMaskTransition(kind, target);
+        started = effect ? 1 : 0;
+    }
+    // Zoom, Raster, Whirl and Water start here once their effects exist; until then they start
+    // nothing, like an unknown kind.
     if (!effect || !started) return false;
     WaitFor(effect, kStopped);
     return true;

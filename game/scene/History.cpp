@@ -10,9 +10,6 @@
 #include "game/scene/MesWinDraw.h"
 #include "game/script/Script.h"
 #include "platform/Window.h"
-#include "screens/effects/LeafEffect.h"
-#include "screens/effects/RainEffect.h"
-#include "screens/effects/SnowEffect.h"
 #include "sound/buffer/SoundBuffer.h"
 
 namespace {
@@ -45,11 +42,7 @@ void CHistory::Clear() {
 }
 
 void CHistory::SetWeatherDrawing(bool on) {
-    if (!g_pApp) return;
-    CWeatherEffect* const effects[] = {GameApp()->GetRainEffect(), GameApp()->GetSnowEffect(),
-                                       GameApp()->GetLeafEffect()};
-    for (CWeatherEffect* effect : effects)
-        if (effect) effect->SetDrawing(on ? 1 : 0);
+    if (g_pApp) GameApp()->SetWeatherDrawing(on ? 1 : 0);
 }
 
 int32_t CHistory::Open(CTask* callerTask, CEventReceiver* callerReceiver) {

@@ -1,6 +1,7 @@
 #include "screens/effects/Transition.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/app/GameApp.h"
 
@@ -15,6 +16,24 @@ LevelTiming ComputeLevelTiming(uint32_t duration, uint32_t levels) {
 uint32_t LevelAt(const LevelTiming& timing, uint32_t elapsed, uint32_t levels) {
     const uint64_t level = static_cast<uint64_t>(timing.stepsPerMs) * (elapsed / timing.msPerStep);
     return static_cast<uint32_t>(std::min<uint64_t>(level, levels - 1));
+}
+
+ScaleTiming ComputeScaleTiming(uint32_t duration, float from, float to) {
+    const float d = static_cast<float>(duration ? duration : 1);
+    const float range = std::fabs(to - from);
+    ScaleTiming t;
+    // A range below one unit would step less than once a day: held at the u32 limit.
+    t.msPerStep = static_cast<uint32_t>(std::clamp(std::trunc(d / range), 1.0f, 4294967040.0f));
+    t.stepsPerMs = std::max(1.0f, std::trunc(range / d));
+    t.from = from;
+    t.to = to;
+    t.growing = from < to;
+    return t;
+}
+
+float ScaleAt(const ScaleTiming& timing, uint32_t elapsed) {
+    const float moved = timing.stepsPerMs * static_cast<float>(elapsed / timing.msPerStep);
+    return timing.growing ? std::min(timing.to, timing.from + moved) : std::max(timing.to, timing.from - moved);
 }
 
 CTransition::CTransition() {

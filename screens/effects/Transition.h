@@ -20,6 +20,19 @@ LevelTiming ComputeLevelTiming(uint32_t duration, uint32_t levels);
 // min(levels - 1, stepsPerMs x (elapsed / msPerStep)).
 uint32_t LevelAt(const LevelTiming& timing, uint32_t elapsed, uint32_t levels);
 
+// A scale run from `from` to `to` over D ms: range = |to - from|, ms per step = D / range and
+// units per step = range / D, each truncated toward zero and at least 1.
+struct ScaleTiming {
+    uint32_t msPerStep;
+    float stepsPerMs;
+    float from, to;
+    bool growing;
+};
+// D of 0 counts as 1. The caller refuses from equal to to before.
+ScaleTiming ComputeScaleTiming(uint32_t duration, float from, float to);
+// from +- stepsPerMs x (elapsed / msPerStep), clamped to `to`.
+float ScaleAt(const ScaleTiming& timing, uint32_t elapsed);
+
 class CTransition : public CTask, public CEventReceiver {
 public:
     CTransition();

@@ -4,6 +4,7 @@
 
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
+#include "tools/demobuild/Masks.h"
 #include "tools/demobuild/SystemPictures.h"
 #include "tools/demobuild/WeatherPictures.h"
 
@@ -29,6 +30,12 @@ std::vector<NamedPicture> DrawPictures() {
     out.push_back({"icon_heart.bmp", HeartIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"icon_lamp.bmp", LampIcon().ToPicture(), Kind::Rgb24Alpha});
     out.push_back({"win_note.bmp", NoteWindow().ToPicture(), Kind::Rgb24Alpha});
+    // The masks and the pattern strip of the mask transitions.
+    out.push_back({"mask_fog.bmp", FogMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"mask_flame.bmp", FlameMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"mask_rays.bmp", RaysMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"mask_edge.bmp", EdgeMask().ToPicture(), Kind::Rgb24});
+    out.push_back({"pt_glow.bmp", GlowStrip().ToPicture(), Kind::Rgb24Alpha});
     // The weather: the flake, the leaf strips, the street's mask and its lamps lighting one pair at a time.
     out.push_back({"yuki.bmp", Flake().ToPicture(), Kind::Rgb24});
     for (const LeafStripInfo& strip : kLeafStrips) out.push_back({strip.name, LeafStrip(static_cast<int>(&strip - kLeafStrips)).ToPicture(), Kind::Rgb24});

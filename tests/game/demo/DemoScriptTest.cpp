@@ -29,6 +29,7 @@ struct Play {
     std::set<std::pair<std::string, int32_t>> visited;  // script name, token index
     std::vector<int32_t> codes;
     std::vector<std::string> problems;
+    std::set<std::string> effects;  // "UpDate kind" and "Effect kind" as they ran
     int32_t route = -1, mood = -1, lamps = -1, cleared = -1;
     std::string lastScript;
     int32_t callDepth = -1;
@@ -96,6 +97,17 @@ protected:
                 problem("no label " + arg(0));
             if ((command == "BgSet" || command == "WinImage") && !Has(pict, arg(0).c_str())) problem("no picture " + arg(0));
             if (command == "ChrSet" && !Has(pict, arg(1).c_str())) problem("no picture " + arg(1));
+            if (command == "UpDate" || command == "Effect") play.effects.insert(command + " " + arg(0));
+            if (command == "UpDate") {
+                // The mask or pattern picture of the kinds that read one.
+                const std::string kind = arg(0);
+                const std::string file = kind == "AlphaC" ? arg(1)
+                                         : kind == "ImageCross" || kind == "ImageBlind" || kind == "ImageCross2" ||
+                                                   kind == "Pattern"
+                                             ? arg(2)
+                                             : "";
+                if (!file.empty() && !Has(pict, file.c_str())) problem("no mask " + file);
+            }
             if (command == "WeatherMask" && arg(0) != "OFF" && !Has(pict, arg(0).c_str())) problem("no mask " + arg(0));
             if (command == "Snow" && arg(0) == "ON" && !Has(pict, arg(1).empty() ? "yuki.bmp" : arg(1).c_str()))
                 problem("no flake " + arg(1));
@@ -227,6 +239,47 @@ TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
             }
         EXPECT_GT(seen, 0) << cell.picture << " " << cell.x << "," << cell.y;
         EXPECT_GT(clear, 0) << cell.picture << " " << cell.x << "," << cell.y;
+    }
+}
+
+TEST_F(DemoScriptTest, EveryMaskNoiseAndBlurKindRunsOnBothPaths) {
+    const Play alley = PlayThrough(0), avenue = PlayThrough(1);
+    for (const char* kind : {"UpDate ImageCross", "UpDate ImageBlind", "UpDate ImageCross2", "UpDate AlphaC",
+                             "UpDate Pattern", "UpDate NoiseC", "Effect Blur", "Effect Blur2"}) {
+        EXPECT_TRUE(alley.effects.count(kind)) << kind;
+        EXPECT_TRUE(avenue.effects.count(kind)) << kind;
+    }
+}
+
+// The masks cover the screen where the effect lays them over it, hold both ends of the scale,
+// and the glow strip has eight 100 x 100 cells whose last is nearly clear (it stays on screen).
+TEST_F(DemoScriptTest, TheMasksAndTheGlowStripHoldWhatTheirEffectsNeed) {
+    for (const char* name : {"mask_fog.bmp", "mask_rays.bmp", "mask_edge.bmp", "mask_flame.bmp"}) {
+        CAlphaPlane mask;
+        ASSERT_EQ(mask.LoadFromBmp(name, &pict), 0) << name;
+        if (std::string(name) != "mask_flame.bmp") {
+            EXPECT_EQ(mask.GetWidth(), 800) << name;
+            EXPECT_EQ(mask.GetHeight(), 600) << name;
+        }
+        const uint8_t* data = mask.GetData();
+        const auto [low, high] = std::minmax_element(data, data + mask.GetWidth() * mask.GetHeight());
+        EXPECT_LE(*low, 16) << name;
+        EXPECT_GE(*high, 240) << name;
+    }
+    CDIB strip;
+    ASSERT_EQ(strip.Read("pt_glow.bmp", &pict), CDIB::kRead);
+    ASSERT_TRUE(strip.HasAlpha());
+    EXPECT_EQ(strip.GetWidth(), 800);
+    EXPECT_EQ(strip.GetHeight(), 100);
+    for (int k = 0; k < 8; ++k) {
+        int peak = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = k * 100; x < k * 100 + 100; ++x) peak = std::max<int>(peak, strip.GetAlphaPlane()->GetRow(y)[x]);
+        if (k < 7) {
+            EXPECT_GE(peak, 48) << "cell " << k;
+        } else {
+            EXPECT_LE(peak, 32) << "the last cell";
+        }
     }
 }
 

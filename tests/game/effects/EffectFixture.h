@@ -39,6 +39,16 @@ protected:
                 if (At(x, y) != colour) return false;
         return true;
     }
+    // Every channel at most `slack` below the colour's.
+    bool AllNear(uint32_t colour, int slack) const {
+        for (int y = 0; y < target.GetHeight(); ++y)
+            for (int x = 0; x < target.GetWidth(); ++x)
+                for (int shift : {0, 8, 16}) {
+                    const int got = At(x, y) >> shift & 0xFF, want = colour >> shift & 0xFF;
+                    if (got < want - slack || got > want) return false;
+                }
+        return true;
+    }
     // The calling order of every starter, with the starter's own link stopped after a Start
     // that runs.
     void LinkStarter(CTransition* effect, uint32_t started) {

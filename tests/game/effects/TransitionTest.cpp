@@ -29,6 +29,29 @@ TEST(LevelTiming, TruncatedStepsGiveTheRealRunningTime) {
         EXPECT_EQ(RunningTime(r.duration, r.levels), r.runningMs) << r.duration << " ms, " << r.levels << " levels";
 }
 
+// Scale runs: units per step and ms per step are truncated whole numbers of at least 1.
+TEST(ScaleTiming, TruncatedStepsGiveTheRealRunningTime) {
+    struct Row {
+        uint32_t duration;
+        float from, to;
+        uint32_t msPerStep;
+        float stepsPerMs;
+        uint32_t runningMs;
+    } rows[] = {{1024, 1024, 2048, 1, 1, 1024}, {1500, 0, 4096, 1, 2, 2048}, {800, 1024, 1536, 1, 1, 512},
+                {3000, 2048, 0, 1, 1, 2048},     {0, 0, 1024, 1, 1024, 1},    {1000, 10, 5, 200, 1, 1000},
+                {4000000000u, 0, 0.001f, 4294967040u, 1, 0}};
+    for (const Row& r : rows) {
+        const ScaleTiming t = ComputeScaleTiming(r.duration, r.from, r.to);
+        EXPECT_EQ(t.msPerStep, r.msPerStep) << r.duration << " " << r.from << " " << r.to;
+        EXPECT_EQ(t.stepsPerMs, r.stepsPerMs) << r.duration << " " << r.from << " " << r.to;
+        if (r.runningMs == 0) continue;
+        uint32_t elapsed = 0;
+        while (ScaleAt(t, elapsed) != r.to && elapsed < 10000) ++elapsed;
+        EXPECT_EQ(elapsed, r.runningMs) << r.duration << " " << r.from << " " << r.to;
+        EXPECT_EQ(ScaleAt(t, elapsed + 5000), r.to) << "clamped at the end";
+    }
+}
+
 TEST_F(EffectTest, CrossFinishesAfterTheRunningTimeOfItsLevels) {
     for (const TimingRow& r : kTimings) {
         if (r.levels != 256) continue;

@@ -20,7 +20,7 @@ TEST_F(EffectCommand, ShowsTheNextSceneAtOnceWithoutCommittingIt) {
 
 TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
     const char* lines[] = {"<Effect Water,5,500>", "<Effect Rotate,WatchR,500>", "<Effect Shake,X,3>",
-                           "<Effect Blur,ON,1,2,3,500>", "<Effect Blur2,x,3,500>", "<Effect Other>",
+                           "<Effect Blur,ON,5,5,3,500>", "<Effect Other>",
                            "<Date W>", "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
                            "<Snow ON>", "<Leaf ON,1,1>"};
     for (const char* line : lines) {
@@ -28,6 +28,18 @@ TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
         EXPECT_FALSE(main.GetWaitLink()->IsStopped()) << line;
         EXPECT_EQ(main.GetState(), CGameMain::kRunning) << line;
         EXPECT_EQ(app->IsEffectRunning(), 0u) << line;
+    }
+}
+
+TEST_F(EffectCommand, BlursWaitWithTaskState1) {
+    ASSERT_EQ(main.GetState(), CGameMain::kRunning);
+    for (const char* line : {"<Effect Blur,ON,1024,1536,64,800>", "<Effect Blur2,x,96,600>", "<Effect Blur2,y,96,-5>"}) {
+        main.GetWaitLink()->Reset();
+        app->SetEffectRunning(0);
+        Run(line);
+        EXPECT_TRUE(main.GetWaitLink()->IsStopped()) << line;
+        EXPECT_EQ(main.GetState(), CGameMain::kStopped) << line;
+        EXPECT_EQ(app->IsEffectRunning(), 1u) << line;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/scene/MesWinDraw.h"
 #include "game/script/Script.h"
 #include "platform/Window.h"
+#include "tests/game/effects/MaskPictures.h"
 #include "tests/game/scene/ScenePictures.h"
 #include "tests/game/support/AppFixture.h"
 #include "tests/game/support/ScriptArchive.h"
@@ -28,6 +29,7 @@ protected:
         AppFixture::SetUp();
         ASSERT_EQ(Back()->Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
         ASSERT_TRUE(g_effectTable.Init(800, 600));  // the iris needs them
+        pict.OpenInto(app->GetPictArchive());      // the masks and the pattern strip
     }
     // The story starts on a dark background, then UpDate changes to bg.bmp with `kind`.
     void Play(const std::string& kind, int32_t effectsOff = 0) {
@@ -67,13 +69,17 @@ protected:
     // Inside the message window's background.
     uint32_t InWindow() { return Pixel(*Back(), 400, 500); }
 
-    ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 0xC8, 0x64, 0x32)}}};
+    ScriptArchive pict{{{"bg.bmp", Bmp(800, 600, 0xC8, 0x64, 0x32)},
+                        {"m.bmp", masktest::GreyBmp(800, 600, [](int x, int y) { return static_cast<uint8_t>((x ^ y) & 0xFF); })},
+                        {"p.bmp", masktest::StripBmp(100, 100, {255, 128, 8})}}};
     std::unique_ptr<ScriptArchive> scripts;
 };
 
 TEST_F(GameMainTransition, EachBuiltKindWaitsAndEndsOnTheNewScene) {
     for (const char* kind : {"Cross,300", "Cross2,300", "Waip,x,300", "Waip,y,300", "Blind,x,300", "Circle,Inside,300",
-                             "Circle,Out,300"}) {
+                             "Circle,Out,300", "AlphaC,m.bmp,0,2048,ON,300", "ImageCross,300,m.bmp",
+                             "ImageBlind,300,m.bmp,ON", "ImageCross2,300,m.bmp,right", "ImageCross2,300,m.bmp,top",
+                             "Pattern,300,p.bmp,3,100,100", "NoiseC,300"}) {
         SCOPED_TRACE(kind);
         TearDown();
         SetUp();
@@ -92,8 +98,9 @@ TEST_F(GameMainTransition, EachBuiltKindWaitsAndEndsOnTheNewScene) {
         Frame();  // the resumed task steps on
         EXPECT_EQ(Main()->GetState(), CGameMain::kRunning);
         EXPECT_GT(State().lineIndex, line);
-        // Cross2 brightens the new scene from white; every other kind ends on it exactly.
-        if (std::string(kind) != "Cross2,300") {
+        // Cross2 brightens the new scene from white and Pattern leaves its last frame over it;
+        // every other kind ends on it exactly.
+        if (std::string(kind) != "Cross2,300" && std::string(kind).rfind("Pattern", 0) != 0) {
             EXPECT_EQ(Centre(), kNew);
         }
     }
@@ -109,12 +116,30 @@ TEST_F(GameMainTransition, AClickInTheFirstFrameGivesTheFinalPicture) {
     EXPECT_EQ(Main()->GetWaitLink()->IsStopped(), 0);
 }
 
+TEST_F(GameMainTransition, AClickInTheFirstFrameOfAMaskKindGivesTheNewScene) {
+    for (const char* kind : {"AlphaC,m.bmp,0,2048,ON,5000", "ImageCross,5000,m.bmp", "ImageBlind,5000,m.bmp",
+                             "ImageCross2,5000,m.bmp,bottom", "NoiseC,5000"}) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        Play(kind);
+        ASSERT_TRUE(FramesUntilWaiting(9));
+        Send(WM_LBUTTONUP);
+        Frame();
+        Frame();
+        EXPECT_EQ(Centre(), kNew);
+        EXPECT_EQ(Main()->GetWaitLink()->IsStopped(), 0);
+    }
+}
+
 TEST_F(GameMainTransition, InstantChangesAndKindsWithoutAnEffectDoNotWait) {
     struct Row {
         const char* kind;
         int32_t effectsOff;
     };
     for (const Row& r : {Row{"Cross,300", 1}, Row{"Normal", 0}, Row{"Zoom,1,2,300", 0}, Row{"Nothing,300", 0},
+                         Row{"AlphaC,m.bmp,5,5,ON,300", 0}, Row{"Pattern,300,p.bmp,0,100,100", 0},
+                         Row{"Pattern,300,p.bmp,3,0,100", 0},
                          Row{"Scroll,0,0,10,20,300", 0}}) {
         SCOPED_TRACE(r.kind);
         TearDown();

@@ -26,10 +26,8 @@ public:
         std::string error;
         for (const auto& [name, text] : files)
             EXPECT_TRUE(writer.Add(name, std::vector<uint8_t>(text.begin(), text.end()), &error)) << error;
-        std::string path = (m_dir / "Script.arc").string();
-        EXPECT_TRUE(writer.WriteTo(path, &error)) << error;
-        m_archive.SetKey(kArchiveIndexKey);
-        EXPECT_EQ(m_archive.Open(path.c_str()), 1u);
+        EXPECT_TRUE(writer.WriteTo(Path(), &error)) << error;
+        OpenInto(&m_archive);
     }
     ~ScriptArchive() { std::filesystem::remove_all(m_dir); }
     ScriptArchive(const ScriptArchive&) = delete;
@@ -37,6 +35,11 @@ public:
 
     CArchive* Get() { return &m_archive; }
     std::string Path() const { return (m_dir / "Script.arc").string(); }
+    // The same file opened by another reader (the application's own Pict archive).
+    void OpenInto(CArchive* archive) const {
+        archive->SetKey(kArchiveIndexKey);
+        EXPECT_EQ(archive->Open(Path().c_str()), 1u);
+    }
 
 private:
     std::filesystem::path m_dir;
