@@ -19,6 +19,7 @@ class CScriptViewer;
 class CTaskViewWindow;
 struct CDebugConfig;
 class CCircleEffect;
+class CDateWindow;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
@@ -40,6 +41,8 @@ class CFontDraw;
 class CMesWinDraw;
 class CNameTable;
 class CScript;
+class CTitle;
+class CWaitTask;
 struct SystemData;
 
 class CGameApp : public CNUVApp {
@@ -129,6 +132,12 @@ public:
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
+    CWaitTask* GetWaitTask() { return m_waitTask; }
+    CDateWindow* GetDateWindow() { return m_dateWindow; }
+    CTitle* GetTitle() { return m_title; }
+    // 1 while a scene replay started from the extras runs.
+    void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
+    uint32_t IsSceneReplay() const { return m_sceneReplay; }
     CConfigDialog* GetConfigDialog() { return m_configDialog; }
     CSaveLoadDlg* GetSaveLoadDlg() { return m_saveLoadDlg; }
     CCommandListDialog* GetCommandList() { return m_commandList; }
@@ -150,6 +159,8 @@ private:
     void KeyUp(WPARAM key);
     void ToWindowMode();
     void ToggleSetting(int32_t& word, UINT item, bool sound);
+    // Load from the menu or the key: the title's load button, else the story's queue.
+    void MenuLoad();
 
     uint32_t m_movieSkip = 0;
     CDirectDrawSurface* m_work1 = nullptr;
@@ -185,6 +196,9 @@ private:
     CInstantChangeEffect* m_instantChange = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
+    CWaitTask* m_waitTask = nullptr;
+    CDateWindow* m_dateWindow = nullptr;
+    CTitle* m_title = nullptr;
     CConfigDialog* m_configDialog = nullptr;
     CSaveLoadDlg* m_saveLoadDlg = nullptr;
     CScriptViewer* m_scriptViewer = nullptr;

@@ -9,6 +9,7 @@
 #include "screens/effects/CrossEffect.h"
 #include "screens/effects/InstantChangeEffect.h"
 #include "screens/effects/WaipEffect.h"
+#include "screens/modes/Title.h"
 
 namespace {
 
@@ -87,7 +88,6 @@ void CGameMain::FadeWindows(bool show) {
 }
 
 void CGameMain::LeaveStory() {
-    // The title and the scene-replay menu take over here once they exist; until then the story's
-    // end closes the program as the quit question's yes does.
-    if (g_pApp) GameApp()->Quit();
+    // In a scene replay the scene-replay menu takes over here once it exists.
+    if (g_pApp && !GameApp()->IsSceneReplay()) GameApp()->GetTitle()->Restart();
 }

@@ -142,7 +142,7 @@ protected:
         play.route = v.Get("route");
         play.mood = v.Get("mood");
         play.lamps = v.Get("lamps");
-        play.cleared = v.Get("G_CLEARED");
+        play.cleared = v.Get("g_clear_flg");
         play.lastScript = state->scriptName;
         play.callDepth = state->callStackDepth;
         return play;
@@ -174,7 +174,7 @@ TEST_F(DemoScriptTest, TheTablesLoadAndAgreeWithThePictures) {
         EXPECT_TRUE(std::any_of(std::begin(system.characterNames), std::end(system.characterNames),
                                 [&](const char* n) { return std::string(n) == speaker; }));
     }
-    for (const char* variable : {"G_CLEARED", "mood", "route", "lamps"}) EXPECT_EQ(script->GetVariables().Get(variable), 0) << variable;
+    for (const char* variable : {"g_clear_flg", "mood", "route", "lamps"}) EXPECT_EQ(script->GetVariables().Get(variable), 0) << variable;
     char mask[32] = {};
     ASSERT_EQ(script->FindHighlight("bg_dusk.bmp", mask), 1);
     EXPECT_TRUE(Has(pict, mask));

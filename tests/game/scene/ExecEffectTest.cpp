@@ -21,7 +21,7 @@ TEST_F(EffectCommand, ShowsTheNextSceneAtOnceWithoutCommittingIt) {
 TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
     const char* lines[] = {"<Effect Water,5,500>", "<Effect Rotate,WatchR,500>", "<Effect Shake,X,3>",
                            "<Effect Blur,ON,5,5,3,500>", "<Effect Other>",
-                           "<Date W>", "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
+                           "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
                            "<Snow ON>", "<Leaf ON,1,1>"};
     for (const char* line : lines) {
         Run(line);
