@@ -2,6 +2,7 @@
 // or writes outside it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "fuzz/TempFolder.h"
 #include "game/data/GameData.h"
+#include "platform/Headless.h"
 
 namespace {
 
@@ -20,13 +22,15 @@ const std::string& Folder() {
 
 }  // namespace
 
-// A lookup that finds nothing may show its box: the headless backend answers it.
+// Message boxes (a name not found, a script that cannot be loaded): the headless backend answers
+// and records them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("NUV_PLATFORM", "headless", 1);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    nuv::headless::Reset();
     const std::string path = Folder() + "sys/kidoku.dat";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

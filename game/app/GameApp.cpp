@@ -50,6 +50,7 @@
 #include "screens/effects/WaitTask.h"
 #include "screens/modes/DateWindow.h"
 #include "screens/modes/Title.h"
+#include "screens/movie/MovieDxShow.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
 
@@ -111,6 +112,7 @@ CGameApp::CGameApp() {
     m_snowEffect = new CSnowEffect;
     m_leafEffect = new CLeafEffect;
     m_instantChange = new CInstantChangeEffect;
+    m_movieDxShow = new CMovieDxShow;
     m_configDialog = new CConfigDialog;
     m_saveLoadDlg = new CSaveLoadDlg;
     m_scriptViewer = new CScriptViewer;
@@ -170,6 +172,7 @@ CGameApp::~CGameApp() {
     delete m_snowEffect;
     delete m_leafEffect;
     delete m_instantChange;
+    delete m_movieDxShow;
     delete m_configDialog;
     delete m_saveLoadDlg;
     delete m_scriptViewer;
@@ -416,6 +419,8 @@ void CGameApp::SetWeatherDrawing(uint32_t on) {
 
 uint32_t CGameApp::ConfirmQuit() {
     if (GetTaskList()->Contains(m_confirm)) return 0;
+    // A movie ends before the question (Finish does nothing when none plays).
+    if (GetDirectDrawManager()->GetPixelFormat() != 0) m_movieDxShow->Finish();
     if (!m_confirm->Show(0, 0, "ゲームを終了します、宜しいですか？", 0)) return 0;
     m_quitPending = 1;
     return 1;

@@ -39,6 +39,7 @@ class CDirectDrawSurface;
 class CGameMain;
 class CFontDraw;
 class CMesWinDraw;
+class CMovieDxShow;
 class CNameTable;
 class CScript;
 class CTitle;
@@ -132,6 +133,7 @@ public:
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
+    CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
     CWaitTask* GetWaitTask() { return m_waitTask; }
     CDateWindow* GetDateWindow() { return m_dateWindow; }
     CTitle* GetTitle() { return m_title; }
@@ -176,6 +178,7 @@ private:
 
     CFontDraw* m_fontDraw = nullptr;
     CGameMain* m_gameMain = nullptr;
+    CMovieDxShow* m_movieDxShow = nullptr;
     CScript* m_script = nullptr;
     CWaipEffect* m_waipEffect = nullptr;
     CCircleEffect* m_circleEffect = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/app/NUVApp.h"
 
 #include "game/app/GameApp.h"
+#include "screens/movie/MovieDxShow.h"
 #include "game/app/MenuItems.h"
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
@@ -62,12 +63,15 @@ void CGameApp::SetFullScreen(uint32_t on) {
 }
 
 uint32_t CGameApp::CanUseSystemMenu() {
-    // The two movie players and the in-game option and save screens join this test, in that
-    // order after the title, once they are built.
+    // The MCI movie player and the in-game option and save screens join this test, in that order
+    // after the DirectShow player, once they are built.
     const auto runs = [this](const CTask* task, const CWaitLink* link) {
         return task && GetTaskList()->Contains(task) && !link->IsStopped();
     };
-    return runs(m_gameMain, m_gameMain->GetWaitLink()) || runs(m_title, m_title->GetWaitLink()) ? 1 : 0;
+    return runs(m_gameMain, m_gameMain->GetWaitLink()) || runs(m_title, m_title->GetWaitLink()) ||
+                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink())
+               ? 1
+               : 0;
 }
 
 void CGameApp::MenuLoad() {

@@ -56,10 +56,10 @@ protected:
     }
     static int Pixel(const std::string& bmp, int x, int y, int k) { return FramePixel(bmp, x, y, k); }
 
-    // About 32 clicks play the story; the rest stay on the title and close well inside its idle
+    // About 45 clicks play the story; the rest stay on the title and close well inside its idle
     // limit (109 s), so that the opening does not come back. Each click costs a sanitised run
     // about half a second.
-    static constexpr int kClicks = 44;
+    static constexpr int kClicks = 60;
     int status = -99;
 };
 

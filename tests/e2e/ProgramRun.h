@@ -40,6 +40,7 @@ protected:
         fs::create_directories(dir / "install");
         for (const char* arc : {"Script.arc", "Pict.arc", "Bgm.arc", "Se.arc", "Voice.arc"})
             fs::copy_file(fs::path(NUV_DEMO_DIR) / arc, dir / "install" / arc);
+        fs::copy(fs::path(NUV_DEMO_DIR) / "Movie", dir / "install" / "Movie", fs::copy_options::recursive);
         values = {
             {"INSTALL_PATH", "\"" + (dir / "install").string() + "/\""},
             {"PICT_ARC", "\"" + (dir / "install/Pict.arc").string() + "\""},

@@ -4,6 +4,7 @@
 // and the tables that go with it load and agree with the pictures.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -111,6 +112,9 @@ protected:
             if (command == "WeatherMask" && arg(0) != "OFF" && !Has(pict, arg(0).c_str())) problem("no mask " + arg(0));
             if (command == "Snow" && arg(0) == "ON" && !Has(pict, arg(1).empty() ? "yuki.bmp" : arg(1).c_str()))
                 problem("no flake " + arg(1));
+            // The install folder's Movie folder holds the movie, as MoviePlay looks for it there.
+            if (command == "MoviePlay" && !std::filesystem::is_regular_file(std::filesystem::path(NUV_DEMO_DIR) / "Movie" / arg(0)))
+                problem("no movie " + arg(0));
             if (command == "SndPlay" && arg(1) != "BUF") {
                 const std::string ch = arg(0);
                 const CArchive& archive = ch.rfind("bgm", 0) == 0 ? bgm : ch.rfind("se", 0) == 0 ? se : voice;
