@@ -47,7 +47,7 @@ check: test test-tsan test-asan
 bench: build
 	$(BUILD)/bench/nuv_bench
 
-# Each libFuzzer target runs for FUZZ_SECONDS.
+# Each libFuzzer target runs for FUZZ_SECONDS, with fuzz/<name>.dict as its dictionary when there is one.
 FUZZ_SECONDS ?= 30
 build-fuzz/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_FUZZ=ON \
@@ -58,7 +58,8 @@ fuzz: deps build-fuzz/CMakeCache.txt
 	@set -e; for f in build-fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
 	  echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$(basename $$f) 2>&1 | tail -n 3; \
+	  dict=fuzz/$$(basename $$f | sed 's/^fuzz_//').dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $$dict build-fuzz/corpus/$$(basename $$f) 2>&1 | tail -n 3; \
 	done
 
 clean:

@@ -11,7 +11,10 @@
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
 #include "game/data/GameData.h"
+#include "engine/image/DirectDrawSurface.h"
+#include "game/data/SaveFile.h"
 #include "game/data/ScriptState.h"
+#include "platform/Files.h"
 #include "tools/arcpack/ArchiveWriter.h"
 
 namespace {
@@ -65,5 +68,21 @@ void BM_WriteSaveFile(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(data->SaveFile(path.c_str()));
 }
 BENCHMARK(BM_WriteSaveFile)->Unit(benchmark::kMillisecond);
+
+// The parts of a save: the thumbnail of an 800x600 screen, and the file replaced whole (flushed).
+void BM_MakeSaveThumbnail(benchmark::State& state) {
+    CDirectDrawSurface screen;
+    screen.Create(800, 600, CDirectDrawSurface::kSystemMemory);
+    std::vector<uint8_t> header(savefile::kHeaderBlock);
+    for (auto _ : state) MakeSaveThumbnail(header.data(), &screen);
+}
+BENCHMARK(BM_MakeSaveThumbnail)->Unit(benchmark::kMillisecond);
+
+void BM_WriteWholeFileOfASave(benchmark::State& state) {
+    const std::vector<uint8_t> bytes(savefile::kFileSize, 7);
+    const std::string path = (Folder() / "File2.sav").string();
+    for (auto _ : state) benchmark::DoNotOptimize(nuv::WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
+}
+BENCHMARK(BM_WriteWholeFileOfASave)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,12 +2,15 @@
 // or writes outside it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "fuzz/TempFolder.h"
 #include "game/data/GameData.h"
+#include "platform/Headless.h"
 
 namespace {
 
@@ -19,7 +22,15 @@ const std::string& Folder() {
 
 }  // namespace
 
+// Message boxes (a name not found, a script that cannot be loaded): the headless backend answers
+// and records them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("NUV_PLATFORM", "headless", 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    nuv::headless::Reset();
     const std::string path = Folder() + "sys/kidoku.dat";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

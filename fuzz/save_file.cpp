@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/file/Archive.h"
 #include "fuzz/TempFolder.h"
 #include "game/data/GameData.h"
+#include "platform/Headless.h"
 #include "game/data/SaveFile.h"
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
@@ -27,7 +29,15 @@ const std::string& SavePath() {
 
 }  // namespace
 
+// Message boxes (a name not found, a script that cannot be loaded): the headless backend answers
+// and records them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("NUV_PLATFORM", "headless", 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    nuv::headless::Reset();
     if (size == 0) return 0;
     // An odd first byte writes the bytes as they are; an even one makes a save whose decoded
     // body begins with them.

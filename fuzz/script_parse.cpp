@@ -1,5 +1,7 @@
-// The line parser on arbitrary bytes: one input is one script line, run once through the parser
-// (so its commands run against a fresh state) and once as a command line of its own length.
+// Whole scripts of arbitrary bytes (fuzz/script_parse.dict holds the command names): the text is
+// tokenised and stepped line by line as the game main task steps it, the display side running
+// the codes it takes, so that every command handler is reached. Each input's first line also
+// goes once through the command parser alone, whose results must fit their fields.
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "game/data/ScriptState.h"
+#include "game/scene/GameMain.h"
 #include "game/script/Script.h"
 #include "platform/Headless.h"
 
@@ -17,23 +20,45 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CScript* script = new CScript;
-    static ScriptState* state = new ScriptState;
-    nuv::headless::Reset();
-    std::memset(state, 0, sizeof *state);
-    script->ResetState(*state);
-    std::string line(reinterpret_cast<const char*>(data), size);
-    script->GetSource().Clear();
-    script->GetSource().AddToken(line, 1);
-    script->ParseLine(*state);
-    script->ParseCommand(*state, line.c_str(), static_cast<int32_t>(line.size()));
-    size_t sum = std::strlen(script->GetCommandName());
-    for (int32_t i = 0; i < script->GetArgumentCount(); ++i) {
-        size_t n = std::strlen(script->GetArgument(i));
-        if (n >= CScript::kArgumentSize) __builtin_trap();
-        sum += n;
+namespace {
+
+bool ForDisplay(int32_t code) {
+    switch (code) {
+    case 1: case 2: case 3: case 6: case 9: case 11: case 12: case 13: case 14: case 17: case 18: case 20: case 22:
+        return true;
+    default:
+        return false;
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 16) return 0;
+    static CScript* script = [] {
+        auto* s = new CScript;
+        s->GetGameData().AllocSaveBuffers();
+        return s;
+    }();
+    static CGameMain* main = new CGameMain(script, nullptr);
+    nuv::headless::Reset();
+    ScriptState& state = *script->GetGameData().GetState();
+    std::memset(&state, 0, sizeof state);
+    script->ResetState(state);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    const std::string first = text.substr(0, text.find('\n'));
+    script->ParseCommand(state, first.c_str(), static_cast<int32_t>(first.size()));
     if (script->GetArgumentCount() > CScript::kMaxArguments) __builtin_trap();
-    return static_cast<int>(sum & 0);
+    for (int32_t i = 0; i < script->GetArgumentCount(); ++i)
+        if (std::strlen(script->GetArgument(i)) >= CScript::kArgumentSize) __builtin_trap();
+
+    if (!script->GetSource().Parse(text.c_str())) return 0;
+    state.lineIndex = 0;
+    script->SetStoryEnded(0);
+    for (int step = 0; step < 400 && !script->IsStoryEnded(); ++step) {
+        const int32_t code = script->ParseLine(state);
+        if (ForDisplay(code)) main->ExecCommand(state);
+    }
+    return 0;
 }

@@ -14,7 +14,7 @@
 //     drive 2 Q:=/media/disc    (after the 2nd message box the drive appears, as a disc put in)
 //     dialog 114 select 1065 0         (dialog lines: what the player does in the next opening of
 //     dialog 114 click 1067             dialog 114, in order; a control is "id" or "page/id";
-//     dialog 109 type 113/1044 300      see RunDialogLine below for every action)
+//     dialog 109 type 113/1044 300      see AddDialogLine below for every action)
 //     color 00FF80                      (the next colour chooser's answer, RRGGBB, or "color cancel")
 // NUV_RECORD names a file that gets one line per message box, dialog and About box shown:
 //     messagebox<TAB>caption<TAB>text<TAB>type as 0x%X<TAB>answer   (UTF-8)

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev
   libsdl2-dev libvorbis-dev libavcodec-dev libavutil-dev
+  libavformat-dev libswscale-dev libswresample-dev
   libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   clang libclang-rt-14-dev

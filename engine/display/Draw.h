@@ -31,6 +31,7 @@ public:
     // Real nanoseconds spent pacing frames so far, for measuring the work of a frame.
     int64_t GetPacedNs() const { return m_pacedNs; }
     void SetSkipFlip(uint32_t value) { m_skipFlip = value; }
+    uint32_t IsSkipFlip() const { return m_skipFlip; }
     uint32_t IsSwitching() const { return m_switching; }
     // 0. In GDI mode this is SetFullscreenDIB.
     int SetFullscreen(uint32_t on);

@@ -31,6 +31,7 @@ public:
 
     CEventReceiverList* GetReceiverList() { return &m_receivers; }
     void SetIgnoredMessage(UINT message) { m_ignoredMessage = message; }
+    UINT GetIgnoredMessage() const { return m_ignoredMessage; }
     HWND GetHandle() const { return m_hWnd; }
 
 private:

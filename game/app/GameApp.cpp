@@ -9,6 +9,7 @@
 #include "engine/file/ConfigFile.h"
 #include "engine/image/DirectDrawSurface.h"
 #include "engine/log/ErrorLog.h"
+#include "engine/window/EventReceiverList.h"
 #include "game/app/DebugConfig.h"
 #include "game/app/MenuItems.h"
 #include "game/app/ScriptViewer.h"
@@ -55,6 +56,10 @@
 #include "screens/effects/WhirlEffect.h"
 #include "screens/effects/ZoomEffect.h"
 #include "screens/effects/ZoomREffect.h"
+#include "screens/effects/WaitTask.h"
+#include "screens/modes/DateWindow.h"
+#include "screens/modes/Title.h"
+#include "screens/movie/MovieDxShow.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
 
@@ -125,6 +130,7 @@ CGameApp::CGameApp() {
     m_snowEffect = new CSnowEffect;
     m_leafEffect = new CLeafEffect;
     m_instantChange = new CInstantChangeEffect;
+    m_movieDxShow = new CMovieDxShow;
     m_configDialog = new CConfigDialog;
     m_saveLoadDlg = new CSaveLoadDlg;
     m_scriptViewer = new CScriptViewer;
@@ -136,8 +142,11 @@ CGameApp::CGameApp() {
     m_seArchive = new CArchive;
     m_voiceArchive = new CArchive;
     m_nameTable = new CNameTable;
+    m_waitTask = new CWaitTask;
     m_debugConfig = new CDebugConfig;
     m_debugConfig->Clear();
+    m_dateWindow = new CDateWindow;
+    m_title = new CTitle;
     m_confirm = new CConfirmDialog;
     m_commandList = new CCommandListDialog;
     m_commandList->Reset();
@@ -150,9 +159,13 @@ CGameApp::~CGameApp() {
     // No frame runs any more: unlink every task first, so that no list still points at an object
     // deleted below (a sound channel's destructor looks itself up in the list).
     GetTaskList()->RemoveAll();
-    // The same for receivers whose removal is still pending (the story's end asks for it in the
-    // frame that quits, and no message is dispatched after it to carry it out).
-    GetWindow()->GetReceiverList()->Purge();
+    // The same for the game's receivers: those whose removal is still pending (the story's end asks
+    // for it in the frame that quits, and no message is dispatched after it to carry it out) and
+    // those still listed (the title never leaves the list; a story or a fade may be running).
+    CEventReceiverList* receivers = GetWindow()->GetReceiverList();
+    for (CEventReceiver* r : receivers->GetReceivers())
+        if (r->GetKind() == CEventReceiver::kKindGame) r->SetRemoved(1);
+    receivers->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
     delete m_work1;
     delete m_work2;
@@ -186,6 +199,7 @@ CGameApp::~CGameApp() {
     delete m_snowEffect;
     delete m_leafEffect;
     delete m_instantChange;
+    delete m_movieDxShow;
     delete m_configDialog;
     delete m_saveLoadDlg;
     delete m_scriptViewer;
@@ -199,7 +213,10 @@ CGameApp::~CGameApp() {
     delete m_seArchive;
     delete m_voiceArchive;
     delete m_nameTable;
+    delete m_waitTask;
     delete m_debugConfig;
+    delete m_dateWindow;
+    delete m_title;
     delete m_confirm;
     delete m_commandList;
 }
@@ -389,9 +406,7 @@ int CGameApp::Run() {
     m_work2->Create(static_cast<int>(m_screenWidth), static_cast<int>(m_screenHeight), 0x800);
     ForceForeground(GetWindow()->GetHandle());
     ApplySoundSettings(m_script);
-    // No title screen yet: the story starts at once.
-    m_gameMain->StartScript("main.txt");
-    m_gameMain->Start();
+    m_title->Start();
 
     while (PumpMessage()) {
         CTaskList* tasks = GetTaskList();
@@ -431,6 +446,8 @@ void CGameApp::SetWeatherDrawing(uint32_t on) {
 
 uint32_t CGameApp::ConfirmQuit() {
     if (GetTaskList()->Contains(m_confirm)) return 0;
+    // A movie ends before the question (Finish does nothing when none plays).
+    if (GetDirectDrawManager()->GetPixelFormat() != 0) m_movieDxShow->Finish();
     if (!m_confirm->Show(0, 0, "ゲームを終了します、宜しいですか？", 0)) return 0;
     m_quitPending = 1;
     return 1;

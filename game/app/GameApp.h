@@ -19,6 +19,7 @@ class CScriptViewer;
 class CTaskViewWindow;
 struct CDebugConfig;
 class CCircleEffect;
+class CDateWindow;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
@@ -48,8 +49,11 @@ class CDirectDrawSurface;
 class CGameMain;
 class CFontDraw;
 class CMesWinDraw;
+class CMovieDxShow;
 class CNameTable;
 class CScript;
+class CTitle;
+class CWaitTask;
 struct SystemData;
 
 class CGameApp : public CNUVApp {
@@ -148,6 +152,13 @@ public:
     CFontDraw* GetFontDraw() { return m_fontDraw; }
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
+    CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
+    CWaitTask* GetWaitTask() { return m_waitTask; }
+    CDateWindow* GetDateWindow() { return m_dateWindow; }
+    CTitle* GetTitle() { return m_title; }
+    // 1 while a scene replay started from the extras runs.
+    void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
+    uint32_t IsSceneReplay() const { return m_sceneReplay; }
     CConfigDialog* GetConfigDialog() { return m_configDialog; }
     CSaveLoadDlg* GetSaveLoadDlg() { return m_saveLoadDlg; }
     CCommandListDialog* GetCommandList() { return m_commandList; }
@@ -169,6 +180,8 @@ private:
     void KeyUp(WPARAM key);
     void ToWindowMode();
     void ToggleSetting(int32_t& word, UINT item, bool sound);
+    // Load from the menu or the key: the title's load button, else the story's queue.
+    void MenuLoad();
 
     uint32_t m_movieSkip = 0;
     CDirectDrawSurface* m_work1 = nullptr;
@@ -184,6 +197,7 @@ private:
 
     CFontDraw* m_fontDraw = nullptr;
     CGameMain* m_gameMain = nullptr;
+    CMovieDxShow* m_movieDxShow = nullptr;
     CScript* m_script = nullptr;
     CWaipEffect* m_waipEffect = nullptr;
     CCircleEffect* m_circleEffect = nullptr;
@@ -213,6 +227,9 @@ private:
     CInstantChangeEffect* m_instantChange = nullptr;
     CMesWinDraw* m_mesWinDraw = nullptr;
     CConfirmDialog* m_confirm = nullptr;
+    CWaitTask* m_waitTask = nullptr;
+    CDateWindow* m_dateWindow = nullptr;
+    CTitle* m_title = nullptr;
     CConfigDialog* m_configDialog = nullptr;
     CSaveLoadDlg* m_saveLoadDlg = nullptr;
     CScriptViewer* m_scriptViewer = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/app/NUVApp.h"
 
 #include "game/app/GameApp.h"
+#include "screens/movie/MovieDxShow.h"
 #include "game/app/MenuItems.h"
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
@@ -15,6 +16,7 @@
 #include "screens/dialogs/ConfigDialog.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
+#include "screens/modes/Title.h"
 
 namespace {
 
@@ -61,9 +63,20 @@ void CGameApp::SetFullScreen(uint32_t on) {
 }
 
 uint32_t CGameApp::CanUseSystemMenu() {
-    // Only the story's task exists so far; the title, the two movie players and the in-game
-    // option and save screens join this test, in that order after it, once they are built.
-    return m_gameMain && GetTaskList()->Contains(m_gameMain) && !m_gameMain->GetWaitLink()->IsStopped() ? 1 : 0;
+    // The MCI movie player and the in-game option and save screens join this test, in that order
+    // after the DirectShow player, once they are built.
+    const auto runs = [this](const CTask* task, const CWaitLink* link) {
+        return task && GetTaskList()->Contains(task) && !link->IsStopped();
+    };
+    return runs(m_gameMain, m_gameMain->GetWaitLink()) || runs(m_title, m_title->GetWaitLink()) ||
+                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink())
+               ? 1
+               : 0;
+}
+
+void CGameApp::MenuLoad() {
+    // The title takes the load as its own button while it runs; otherwise the story queues it.
+    if (!m_title->MenuLoad()) m_gameMain->RequestLoad();
 }
 
 void CGameApp::ToWindowMode() {
@@ -94,8 +107,7 @@ void CGameApp::MenuCommand(UINT id) {
         if (CanUseSystemMenu()) m_gameMain->RequestSave();
         break;
     case kLoad:
-        // The title takes this as its own load button once it exists.
-        if (CanUseSystemMenu()) m_gameMain->RequestLoad();
+        if (CanUseSystemMenu()) MenuLoad();
         break;
     case kQuit:
         ConfirmQuit();
@@ -183,7 +195,7 @@ void CGameApp::KeyUp(WPARAM key) {
     case 'L': {
         const UINT state = GetMenuState(GetMenu(GetWindow()->GetHandle()), kLoad, MF_BYCOMMAND);
         if (state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED)) && CanUseSystemMenu())
-            m_gameMain->RequestLoad();
+            MenuLoad();
         break;
     }
     case 'T':

@@ -18,12 +18,19 @@ void MakeSaveThumbnail(uint8_t* header, CDirectDrawSurface* surface) {
     uint8_t* picture = header + savefile::kPictureOffset;
     std::memset(picture, 0, savefile::kPictureSize);
     if (!surface || surface->GetWidth() <= 0 || surface->GetHeight() <= 0) return;
-    CDIB screen, stretched;
-    screen.Create(surface->GetWidth(), surface->GetHeight(), 1, 24);
-    stretched.Create(800, 600, 1, 24);
-    if (!screen.IsCreated() || !stretched.IsCreated()) return;
-    screen.CopyFromSurface(surface);
-    stretched.StretchBlt(0, 0, kStretchW, kStretchH, &screen, 0, 0, screen.GetWidth(), screen.GetHeight());
+    // In the DIB form the surface is its own 24-bit picture; a display-format one is copied first.
+    CDIB copy, stretched;
+    CDIB* screen = surface;
+    if (surface->GetPixelFormat() != 0) {
+        copy.Create(surface->GetWidth(), surface->GetHeight(), 1, 24);
+        if (!copy.IsCreated()) return;
+        copy.CopyFromSurface(surface);
+        screen = &copy;
+    }
+    // Only the stretched 640x480 corner of the 800x600 picture is ever read.
+    stretched.Create(kStretchW, kStretchH, 1, 24);
+    if (!stretched.IsCreated()) return;
+    stretched.StretchBlt(0, 0, kStretchW, kStretchH, screen, 0, 0, screen->GetWidth(), screen->GetHeight());
     uint8_t** rows = stretched.GetRowTable();
     for (int32_t y = 0; y < kThumbHeight; ++y) {
         for (int32_t x = 0; x < kThumbWidth; ++x) {

@@ -1,11 +1,14 @@
 // The date card and the parameter screen, which take the story's date and the heroine's values
 // from the variables.
+#include "game/app/GameApp.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
 #include "game/scene/StoryDate.h"
 #include "game/scene/TrainingValues.h"
 #include "game/script/Script.h"
+#include "screens/modes/DateWindow.h"
 
+using command::Argument;
 using command::Is;
 
 bool CGameMain::ExecDateCommand(const char* name) {
@@ -13,8 +16,14 @@ bool CGameMain::ExecDateCommand(const char* name) {
     if (!Is(name, "Date") && !start && !end) return false;
     [[maybe_unused]] const StoryDate date = ReadStoryDate(m_script->GetVariables());
     if (!start && !end) {
-        // CDateWindow starts here with the date (style 1 for "W") over the back surface, this
-        // task waiting on its link. Until it exists nothing waits.
+        if (!g_pApp) return true;
+        CDateWindow* card = GameApp()->GetDateWindow();
+        card->Start();
+        card->GetWaitLink()->SetWaiter(&m_waitLink);
+        card->SetDate(date.month, date.day, date.weekday, Is(Argument(m_script, 1), "W") ? 1 : 0);
+        card->CaptureScreen(BackSurface());
+        m_waitLink.SetStopped(1);
+        m_taskState = kStopped;
         return true;
     }
     StopAutoOrSkipQuiet();

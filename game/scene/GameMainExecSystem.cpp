@@ -6,6 +6,11 @@
 #include "game/scene/GameMain.h"
 #include "game/script/Script.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/movie/MovieDxShow.h"
+
+#include <string>
+
+#include "engine/display/DirectDrawManager.h"
 
 using command::Argument;
 using command::Is;
@@ -19,9 +24,18 @@ bool CGameMain::ExecSystemCommand(ScriptState& state, const char* name) {
         m_returnToTitle = 1;
         m_script->GetGameData().GetSystemData().reserved10764 = 1;
     } else if (Is(name, "MoviePlay")) {
-        // The movie (install folder + "Movie\" + file) plays here through CMovieDxShow or, in GDI
-        // mode, CMovieMci, with this task waiting on its link. A movie that does not start makes
-        // nothing wait, so until the players exist the story goes on.
+        // The install folder + "Movie\" + file, with this task waiting on the player's link. A
+        // movie that does not start makes nothing wait. GDI mode has no movie player here.
+        if (!g_pApp) return true;
+        CGameApp* app = GameApp();
+        const std::string path = app->GetInstallPath() + "Movie\\" + Argument(m_script, 1);
+        CMovieDxShow* movie = app->GetMovieDxShow();
+        if (GetDirectDrawManager()->GetPixelFormat() != 0 && movie->Play(path.c_str())) {
+            movie->GetWaitLink()->SetWaiter(&m_waitLink);
+            movie->SetClickSkip(1);
+            m_waitLink.SetStopped(1);
+            m_taskState = 0;
+        }
     } else {
         return false;
     }

@@ -14,6 +14,7 @@
 #include "screens/effects/WhirlEffect.h"
 #include "screens/effects/ZoomEffect.h"
 #include "screens/effects/ZoomREffect.h"
+#include "screens/modes/Title.h"
 
 namespace {
 
@@ -115,7 +116,6 @@ void CGameMain::FadeWindows(bool show) {
 }
 
 void CGameMain::LeaveStory() {
-    // The title and the scene-replay menu take over here once they exist; until then the story's
-    // end closes the program as the quit question's yes does.
-    if (g_pApp) GameApp()->Quit();
+    // In a scene replay the scene-replay menu takes over here once it exists.
+    if (g_pApp && !GameApp()->IsSceneReplay()) GameApp()->GetTitle()->Restart();
 }

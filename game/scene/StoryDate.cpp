@@ -12,4 +12,9 @@ StoryDate StoryDateFromValue(int32_t value) {
     return date;
 }
 
+const char* WeekdayName(int32_t weekday) {
+    static const char* const kNames[] = {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
+    return weekday >= 0 && weekday < 7 ? kNames[weekday] : nullptr;
+}
+
 StoryDate ReadStoryDate(const CVariableTable& variables) { return StoryDateFromValue(variables.Get("日付")); }

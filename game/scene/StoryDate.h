@@ -14,5 +14,7 @@ struct StoryDate {
 
 // A value of 0 or below gives all zeros. August day 0 gives weekday -1, which has no name.
 StoryDate StoryDateFromValue(int32_t value);
+// "日曜日" .. "土曜日"; null for a weekday outside 0..6 (August day 0), so nothing is drawn.
+const char* WeekdayName(int32_t weekday);
 // From "日付"; a missing variable reads as -1, so as no date.
 StoryDate ReadStoryDate(const CVariableTable& variables);

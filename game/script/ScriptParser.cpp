@@ -7,14 +7,8 @@
 #include "game/data/ScriptState.h"
 #include "game/script/BoundedCopy.h"
 #include "game/script/Script.h"
+#include "game/script/SpeakerMarks.h"
 #include "platform/Cp932.h"
-
-namespace {
-
-constexpr char kSpeakerOpen[] = "【";
-constexpr char kSpeakerClose[] = "】";
-
-}  // namespace
 
 int32_t CScript::ParseLine(ScriptState& state) {
     std::memset(m_command, 0, sizeof m_command);

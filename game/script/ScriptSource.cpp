@@ -2,14 +2,10 @@
 
 #include <cstring>
 
+#include "game/script/SpeakerMarks.h"
 #include "platform/Cp932.h"
 
 namespace {
-
-// The speaker brackets, written as bytes so that every build (the fuzzing one has no CP932
-// literals) cuts the same way.
-constexpr char kSpeakerOpen[] = "\x81\x79";   // 【
-constexpr char kSpeakerClose[] = "\x81\x7A";  // 】
 
 // One pass over the text. Tokens and labels are taken as slices of the text, never through a
 // fixed buffer: a command with an open parenthesis, a stray bracket or an unclosed speaker token

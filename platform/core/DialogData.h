@@ -60,7 +60,6 @@ struct DialogData {
     bool ended = false;
     INT_PTR result = 0;
     LONG msgResult = 0;
-    HWND focus = nullptr;
     int unitX = 6, unitY = 12;  // the font's average character size
 };
 

@@ -28,6 +28,8 @@ public:
     // Set after Start by callers that let the right button skip too; read after the finish.
     void SetRightSkip(uint32_t value) { m_rightSkip = value; }
     uint32_t WasSkippedByUser() const { return m_skipped; }
+    // The title takes a skip once: the mark is cleared after it acted on it.
+    void ClearSkipped() { m_skipped = 0; }
 
 private:
     uint32_t Update();

@@ -70,11 +70,15 @@ uint32_t CTransition::Refuse() {
 }
 
 void CTransition::Finish() {
+    FinishWait();
+    GameApp()->SetEffectRunning(0);
+}
+
+void CTransition::FinishWait() {
     if (m_notify == 1) m_link.Signal();
     SetKill(1);
     SetRemoved(1);
     m_link.SetStopped(1);
-    GameApp()->SetEffectRunning(0);
 }
 
 bool CTransition::IsRunning() {

@@ -56,6 +56,8 @@ protected:
     uint32_t Refuse();
     // The shared end body: signal when asked, kill the task, drop the receiver, stop, clear the flag.
     void Finish();
+    // The same end for a wait that never raised the effect-running flag: the flag stays.
+    void FinishWait();
     // Update contract steps 1 and 2: false while the effect is idle.
     bool IsRunning();
     // Step 3: true once for a pending skip request, which it clears.

@@ -1,7 +1,9 @@
 // The backlog in the real program: the wheel turned up over the story opens it over the dimmed
 // scene with its scroll bar, and Page Down on its newest page closes it onto the screen as it was.
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -28,16 +30,14 @@ protected:
 };
 
 TEST_F(Backlog, TheWheelOpensItAndPageDownClosesIt) {
-    // The first page is shown (and in the ring) well before 5 s.
-    const std::string input =
-        "100 move 400 300\n"
-        "5000 capture before.bmp\n"
-        "5100 wheel 1 400 300\n"
-        "5600 capture open.bmp\n"
-        "5700 keydown 34\n"
-        "5720 keyup 34\n"
-        "6200 capture closed.bmp\n"
-        "6300 close\n";
+    // From the title into the story: after its date card the first page is shown (and in the
+    // ring) well before 8 s into the story.
+    const int t = kStoryStartMs + 3000;
+    std::string input = kNewGameInput;
+    for (const auto& [ms, line] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "move 400 300"}, {5000, "capture before.bmp"}, {5100, "wheel 1 400 300"}, {5600, "capture open.bmp"},
+             {5700, "keydown 34"}, {5720, "keyup 34"}, {6200, "capture closed.bmp"}, {6300, "close"}})
+        input += std::to_string(t + ms) + " " + line + "\n";
     ASSERT_EQ(Run(input), 0);
     const std::string before = Read("before.bmp"), open = Read("open.bmp"), closed = Read("closed.bmp");
     ASSERT_EQ(before.size(), 54u + 800u * 600u * 3u);

@@ -22,45 +22,57 @@ using namespace e2e;
 
 class DemoPlay : public ProgramRun {
 protected:
-    // A click every two seconds, longer than the story's timed waits and its transitions but the
-    // two scrolls (which a click cuts short), at a point on the first choice; before every click a
-    // frame is captured, so that every page shows in one whether it takes one click or two. The
-    // clicks are twice as many as the story's pages, so that pages revealed glyph by glyph take
-    // two clicks each. The story's end closes the program.
+    // From the title into the story, then a click every two seconds, longer than the story's timed
+    // waits and its transitions but the two scrolls (which a click cuts short), at a point on the
+    // first choice; before every click a frame is captured, so that every page shows in one whether
+    // it takes one click or two. The story's end returns to the title; the close at the end asks the
+    // quit question, which is answered OK.
     void SetUp() override {
         ProgramRun::SetUp();
-        std::string input = "100 move 150 452\n";
+        std::string input = std::string("box ok\n") + kNewGameInput + std::to_string(kStoryStartMs) + " move 150 452\n";
         for (int i = 0; i < kClicks; ++i) {
-            const int t = 2000 * (i + 1);
+            const int t = kStoryStartMs + 2000 * (i + 1);
             input += std::to_string(t - 100) + " capture f" + std::to_string(i) + ".bmp\n";
             input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
         }
-        input += std::to_string(2000 * kClicks + 1000) + " close\n";
+        input += std::to_string(kStoryStartMs + 2000 * kClicks + 1000) + " close\n";
         status = Run(input, {"NUV_FRAME_STATS=" + (dir / "frames.txt").string()}, 120);
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     // The frames captured before the program ended.
     std::vector<std::string> Frames() {
         std::vector<std::string> frames;
-        for (int i = 0; fs::exists(dir / ("f" + std::to_string(i) + ".bmp")); ++i) frames.push_back(Read("f" + std::to_string(i) + ".bmp"));
+        for (int i = 0; fs::exists(dir / ("f" + std::to_string(i) + ".bmp")); ++i) frames.push_back(ReadFile("f" + std::to_string(i) + ".bmp"));
         return frames;
     }
-    static int Pixel(const std::string& bmp, int x, int y, int k) {
-        return static_cast<unsigned char>(bmp[54 + (static_cast<size_t>(599 - y) * 800 + x) * 3 + k]);
+    // The frames of the story: those before the title came back.
+    std::vector<std::string> StoryFrames() {
+        std::vector<std::string> frames = Frames();
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (ShowsPicture(frames[i], "title_05.bmp")) {
+                frames.resize(i);
+                break;
+            }
+        return frames;
     }
+    static int Pixel(const std::string& bmp, int x, int y, int k) { return FramePixel(bmp, x, y, k); }
 
-    static constexpr int kClicks = 110;
+    // About 60 clicks play the story; the rest stay on the title and close well inside its idle
+    // limit (109 s), so that the opening does not come back. Each click costs a sanitised run
+    // about half a second.
+    static constexpr int kClicks = 76;
     int status = -99;
 };
 
-TEST_F(DemoPlay, TheStoryRunsToItsEndAndClosesTheProgramWithoutAnyMessage) {
+TEST_F(DemoPlay, TheStoryRunsToItsEndAndReturnsToTheTitle) {
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(Boxes().empty()) << "no error and no quit question";
+    const std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << "no error, only the quit question at the close";
+    EXPECT_EQ(boxes[0].text, U8(u8"ゲームを終了します、宜しいですか？"));
     EXPECT_FALSE(fs::exists(dir / "errorlog.txt"));
-    EXPECT_LT(Frames().size(), static_cast<size_t>(kClicks)) << "the story ended before the last click";
+    const std::vector<std::string> frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_LT(StoryFrames().size(), frames.size()) << "the story ended before the last click";
+    EXPECT_TRUE(ShowsPicture(frames.back(), "title_05.bmp"));
 }
 
 TEST_F(DemoPlay, TheScenesComeInTheStorysOrderThroughTheSecondScript) {
@@ -90,7 +102,7 @@ TEST_F(DemoPlay, TheScenesComeInTheStorysOrderThroughTheSecondScript) {
                 if (std::abs(Pixel(bmp, points[p].x, points[p].y, k) - expected[scene][p * 3 + k]) > 2) return false;
         return true;
     };
-    const std::vector<std::string> frames = Frames();
+    const std::vector<std::string> frames = StoryFrames();
     ASSERT_FALSE(frames.empty());
     // The scenes come in the story's order: the workshop is lamp.txt, the hill comes after its Return.
     std::vector<int> first(std::size(scenes), -1);
@@ -105,7 +117,7 @@ TEST_F(DemoPlay, TheScenesComeInTheStorysOrderThroughTheSecondScript) {
             EXPECT_GT(first[s], first[s - 1]) << scenes[s];
         }
     }
-    // The last frame is the lit lighthouse with nobody in front of it.
+    // The story's last frame is the lit lighthouse with nobody in front of it.
     const std::string& last = frames.back();
     EXPECT_TRUE(shows(last, 4));
     CDIB lit;
@@ -118,12 +130,12 @@ TEST_F(DemoPlay, TheHoveredChoiceIsHighlightedAndTheFirstChoicesRouteIsKept) {
     // The highlight bar (white at half alpha, 680 x 28) lies over the first choice's line, right
     // of its text; elsewhere the window's half-dark background darkens the scene there.
     bool highlighted = false;
-    for (const std::string& f : Frames())
+    for (const std::string& f : StoryFrames())
         if (Pixel(f, 650, 445, 0) > 120 && Pixel(f, 650, 445, 1) > 120 && Pixel(f, 650, 445, 2) > 120) highlighted = true;
     EXPECT_TRUE(highlighted);
-    // The system-wide variables at exit: G_CLEARED (index 0) set at the end, G_ROUTE (index 4)
+    // The system-wide variables at exit: g_clear_flg (index 0) set at the end, G_ROUTE (index 4)
     // from the route the choice took (1, the alley).
-    const std::string system = Read("install/sys/system.dat");
+    const std::string system = ReadFile("install/sys/system.dat");
     ASSERT_EQ(system.size(), 26972u);
     int32_t cleared = 0, route = 0;
     std::memcpy(&cleared, system.data() + 18964, 4);
@@ -135,7 +147,7 @@ TEST_F(DemoPlay, TheHoveredChoiceIsHighlightedAndTheFirstChoicesRouteIsKept) {
 TEST_F(DemoPlay, TheFramesOfATransitionStayWithinTheirBudget) {
     ASSERT_EQ(status, 0);
     // "all frames N p50 X us ..." then "effect frames N p50 X us ...".
-    std::istringstream report(Read("frames.txt"));
+    std::istringstream report(ReadFile("frames.txt"));
     std::string line;
     long long effectFrames = -1, p50 = -1;
     while (std::getline(report, line)) {

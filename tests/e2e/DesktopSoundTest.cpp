@@ -90,7 +90,7 @@ TEST_F(ProgramRun, OnTheDesktopTheStorysSoundPlaysOnAndNeverRepeatsASecond) {
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
     VirtualDisplay display;
     ASSERT_TRUE(display.Start(xvfb)) << "Xvfb did not start";
-    // The story starts at once with its tune, a bell and a voice; nothing is clicked. The program
+    // The opening plays the title's tune from its second picture on; nothing is clicked. The program
     // is killed after the time limit.
     const fs::path capture = dir / "capture.raw";
     EXPECT_EQ(Run("", {"NUV_PLATFORM=gtk", "DISPLAY=" + display.Display(), "NUV_AUDIO=sdl", "SDL_AUDIODRIVER=disk",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/file/Archive.h"
+#include "engine/file/ArchiveKey.h"
+#include "engine/image/DIB.h"
 
 extern char** environ;
 
@@ -35,6 +40,7 @@ protected:
         fs::create_directories(dir / "install");
         for (const char* arc : {"Script.arc", "Pict.arc", "Bgm.arc", "Se.arc", "Voice.arc"})
             fs::copy_file(fs::path(NUV_DEMO_DIR) / arc, dir / "install" / arc);
+        fs::copy(fs::path(NUV_DEMO_DIR) / "Movie", dir / "install" / "Movie", fs::copy_options::recursive);
         values = {
             {"INSTALL_PATH", "\"" + (dir / "install").string() + "/\""},
             {"PICT_ARC", "\"" + (dir / "install/Pict.arc").string() + "\""},
@@ -101,6 +107,29 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
     }
 
+    // A captured frame: a bottom-up 24-bit BMP of 800 x 600.
+    std::string ReadFile(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static int FramePixel(const std::string& bmp, int x, int y, int k) {
+        return static_cast<unsigned char>(bmp[54 + (static_cast<size_t>(599 - y) * 800 + x) * 3 + k]);
+    }
+    // Whether the frame shows the picture `name` of the installed Pict.arc at a few points that
+    // no button, window or person covers (each channel within 2).
+    bool ShowsPicture(const std::string& bmp, const char* name) {
+        if (bmp.size() != 54u + 800u * 600u * 3u) return false;
+        CArchive pict;
+        pict.SetKey(kArchiveIndexKey);
+        CDIB dib;
+        if (pict.Open((dir / "install/Pict.arc").c_str()) != 1 || dib.Read(name, &pict) != CDIB::kRead) return false;
+        const int points[][2] = {{20, 20}, {780, 20}, {790, 196}, {400, 300}};
+        for (const auto& p : points)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(FramePixel(bmp, p[0], p[1], k) - dib.GetPixelPtr(p[0], p[1])[k]) > 2) return false;
+        return true;
+    }
+
     std::vector<Box> Boxes() {
         std::vector<Box> boxes;
         std::ifstream in(dir / "record.txt");
@@ -117,6 +146,12 @@ protected:
     fs::path dir;
     std::vector<std::pair<std::string, std::string>> values;
 };
+
+// Input that skips the opening with a click, then clicks the title's new-game button; the
+// story's first frame is shown at kStoryStartMs.
+inline const char* const kNewGameInput =
+    "300 ldown 400 300\n320 lup 400 300\n1500 move 195 499\n1600 ldown 195 499\n1620 lup 195 499\n";
+constexpr int kStoryStartMs = 3100;
 
 // Texts the program shows, as the record holds them (UTF-8).
 inline std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }

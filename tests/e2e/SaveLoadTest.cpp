@@ -33,23 +33,26 @@ protected:
 };
 
 TEST_F(SaveLoad, ALoadBringsBackThePageThatWasSaved) {
-    std::string input = "100 move 150 452\n";
+    // From the title into the story; times below count from the end of its date card.
+    const int start = kStoryStartMs + 2700;
+    auto at = [&](int ms) { return std::to_string(start + ms); };
+    std::string input = std::string(kNewGameInput) + at(100) + " move 150 452\n";
     int t = 0;
     for (int i = 0; i < 6; ++i) {
         t = 2000 * (i + 1);
-        input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
+        input += at(t) + " ldown 150 452\n" + at(t + 20) + " lup 150 452\n";
     }
     // Save: S opens the dialog in save mode; row 1, 適用, yes, 戻る.
-    input += "14000 capture saved.bmp\n14100 keydown 83\n14120 keyup 83\n";
+    input += at(14000) + " capture saved.bmp\n" + at(14100) + " keydown 83\n" + at(14120) + " keyup 83\n";
     input += "dialog 114 select 1065 0\ndialog 114 click 1068\nbox ok\ndialog 114 click 1071\n";
     for (int i = 0; i < 4; ++i) {
         t = 16000 + 2000 * i;
-        input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
+        input += at(t) + " ldown 150 452\n" + at(t + 20) + " lup 150 452\n";
     }
     // Load: L opens it in load mode; row 1, ロード, yes: the dialog closes by itself.
-    input += "24000 capture later.bmp\n24100 keydown 76\n24120 keyup 76\n";
+    input += at(24000) + " capture later.bmp\n" + at(24100) + " keydown 76\n" + at(24120) + " keyup 76\n";
     input += "dialog 114 select 1065 0\ndialog 114 click 1067\nbox ok\n";
-    input += "27000 capture loaded.bmp\n27500 close\nbox ok\n";
+    input += at(27000) + " capture loaded.bmp\n" + at(27500) + " close\nbox ok\n";
     EXPECT_EQ(Run(input, {"NUV_LOCAL_TIME=2026-12-19 11:00"}, 60), 0);
 
     const fs::path file = fs::exists(dir / "save" / "File1.sav") ? dir / "save" / "File1.sav" : dir / "install" / "save" / "File1.sav";

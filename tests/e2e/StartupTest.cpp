@@ -105,26 +105,25 @@ TEST_F(ProgramRun, TheVoiceDiscIsFoundOnACdDriveOrGivenUp) {
 }
 
 TEST_F(ProgramRun, FramesRunAndTheBackSurfaceIsPresented) {
-    EXPECT_EQ(Run("500 capture shot.bmp\n600 close\n"), 0);
-    std::ifstream in(dir / "shot.bmp", std::ios::binary);
-    std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A click skips the opening: the title picture fades in and stays.
+    EXPECT_EQ(Run("300 ldown 400 300\n320 lup 400 300\n1500 capture shot.bmp\n1600 close\n"), 0);
+    const std::string bmp = ReadFile("shot.bmp");
     ASSERT_EQ(bmp.size(), 54u + 800u * 600u * 3u);
     auto le32 = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(bmp[at])) |
                                         static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8; };
     EXPECT_EQ(le32(18), 800u);
     EXPECT_EQ(le32(22), 600u);
-    // The story's first background (a dusk gradient), not black.
-    EXPECT_NE(bmp.find_first_not_of('\0', 54), std::string::npos);
+    EXPECT_TRUE(ShowsPicture(bmp, "title_05.bmp"));
 }
 
 TEST_F(ProgramRun, TheFirstPageIsRevealedInTheMessageWindowOverTheBackground) {
-    // The background before the page, then the page fully shown and waiting for a click.
-    EXPECT_EQ(Run("300 capture plain.bmp\n3000 capture page.bmp\n3100 close\n"), 0);
-    auto read = [&](const char* name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string plain = read("plain.bmp"), page = read("page.bmp");
+    // From the title into the story; its date card fades in and out (about 2.6 s), then the
+    // background before the page, then the page fully shown and waiting for a click.
+    const int plainAt = kStoryStartMs + 2650, pageAt = kStoryStartMs + 5400;
+    EXPECT_EQ(Run(std::string(kNewGameInput) + std::to_string(plainAt) + " capture plain.bmp\n" +
+                  std::to_string(pageAt) + " capture page.bmp\n" + std::to_string(pageAt + 100) + " close\n"),
+              0);
+    const std::string plain = ReadFile("plain.bmp"), page = ReadFile("page.bmp");
     for (const std::string* bmp : {&plain, &page}) ASSERT_EQ(bmp->size(), 54u + 800u * 600u * 3u);
     // Bottom-up rows of 800 blue, green, red triples.
     auto at = [](int x, int y) { return 54 + (static_cast<size_t>(599 - y) * 800 + x) * 3; };
@@ -166,7 +165,7 @@ TEST_F(ProgramRun, TheSystemDataIsWrittenAtExitAndReadAtTheNextStart) {
     EXPECT_EQ(i32(bytes, 10692), 128);  // window alpha
     EXPECT_EQ(bytes.substr(276, 4), "ルカ");
     EXPECT_EQ(bytes[280], '\0');
-    // G_CLEARED (index 0, range 0..1) goes through the variable: 2 comes back clamped. The slot of
+    // g_clear_flg (index 0, range 0..1) goes through the variable: 2 comes back clamped. The slot of
     // the game variable "mood" (index 1) and the other settings come back as the file had them.
     put(bytes, 18964, 2);
     put(bytes, 18968, 5);

@@ -96,6 +96,26 @@ TEST_F(NUVAppTest, TheCloseBoxEndsTheProgramThroughDestroyAndQuit) {
     EXPECT_EQ(std::count(g_appSaw.begin(), g_appSaw.end(), WM_DESTROY), 1);
 }
 
+TEST_F(NUVAppTest, TheIgnoredMessageIsAnsweredWithZeroAndReachesNoReceiver) {
+    FrameApp app;
+    const UINT ignored = WM_USER + 5, other = WM_USER + 6;
+    LRESULT ignoredResult = 1;
+    app.onRun = [&] {
+        HWND hwnd = app.GetWindow()->GetHandle();
+        app.GetWindow()->SetIgnoredMessage(ignored);
+        ignoredResult = SendMessageA(hwnd, ignored, 0, 0);
+        SendMessageA(hwnd, other, 0, 0);
+        // 0 ignores nothing.
+        app.GetWindow()->SetIgnoredMessage(0);
+        SendMessageA(hwnd, ignored, 0, 0);
+    };
+    app.maxFrames = 1;
+    app.Create(800, 600, 0x800, 0);
+    EXPECT_EQ(ignoredResult, 0);
+    EXPECT_EQ(std::count(g_appSaw.begin(), g_appSaw.end(), ignored), 1) << "only once nothing was ignored";
+    EXPECT_EQ(std::count(g_appSaw.begin(), g_appSaw.end(), other), 1);
+}
+
 TEST_F(NUVAppTest, PumpMessageHandlesOneMessageAndStopsAtQuitWithoutDispatchingIt) {
     FrameApp app;
     app.maxFrames = 0;

@@ -236,7 +236,7 @@ Canvas Workshop() {
 }
 
 // The hill above the town with its lighthouse; `lit` lights the lantern and the town below.
-Canvas Hill(bool lit) {
+Canvas Hill(bool lit, bool beams) {
     Canvas c(800, 600, false);
     const Rgb top{8, 12, 34}, low{44, 64, 96};
     auto hillLine = [](double x) { return 440 - 90 * std::exp(-std::pow((x - 610) / 230.0, 2)) + 12 * std::sin(x / 70.0); };
@@ -289,25 +289,26 @@ Canvas Hill(bool lit) {
     c.Shape(lx - 22, towerTop - 64, lx + 22, towerTop - 36, [=](double x, double y) {
         return std::max(CircleDistance(x, y, lx, towerTop - 38, 20), towerTop - 38 - y);
     }, Rgb{40, 40, 50});
-    if (lit) {
-        // Two beams sweeping out over the fog.
-        const double ly = towerTop - 22;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) {
-                const double dx = x - lx, dy = y - ly;
-                const double d = std::hypot(dx, dy);
-                if (d < 18) continue;
-                const double angle = std::atan2(dy, dx);
-                for (double beam : {kPi - 0.12, 0.1}) {
-                    double da = std::remainder(angle - beam, 2 * kPi);
-                    const double k = std::exp(-std::pow(da / (0.05 + d / 9000), 2)) * std::exp(-d / 700);
-                    c.Paint(x, y, Rgb{255, 236, 180}, 0.55 * k);
-                }
-            }
-        c.Glow(lx, towerTop - 22, 60, Rgb{255, 220, 150}, 0.8);
-        c.Glow(lx, towerTop - 22, 16, Rgb{255, 255, 230}, 1.0);
-    }
+    if (lit && beams) LighthouseBeams(c, 0.0);
     return c;
+}
+
+void LighthouseBeams(Canvas& c, double turn) {
+    const double lx = 612, towerTop = 200, ly = towerTop - 22;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const double dx = x - lx, dy = y - ly;
+            const double d = std::hypot(dx, dy);
+            if (d < 18) continue;
+            const double angle = std::atan2(dy, dx);
+            for (double beam : {kPi - 0.12 + turn, 0.1 + turn}) {
+                double da = std::remainder(angle - beam, 2 * kPi);
+                const double k = std::exp(-std::pow(da / (0.05 + d / 9000), 2)) * std::exp(-d / 700);
+                c.Paint(x, y, Rgb{255, 236, 180}, 0.55 * k);
+            }
+        }
+    c.Glow(lx, towerTop - 22, 60, Rgb{255, 220, 150}, 0.8);
+    c.Glow(lx, towerTop - 22, 16, Rgb{255, 255, 230}, 1.0);
 }
 
 }  // namespace demobuild

@@ -11,6 +11,8 @@ Canvas Street(int litLamps = 0);
 // Whether (x, y) of the street lies on a house front (the weather mask hides far rain there).
 bool StreetHouseAt(double x, double y);
 Canvas Workshop();
-Canvas Hill(bool lit);
+Canvas Hill(bool lit, bool beams = true);
+// The lantern's two beams and glow, turned by `turn` radians from the still picture's.
+void LighthouseBeams(Canvas& c, double turn);
 
 }  // namespace demobuild

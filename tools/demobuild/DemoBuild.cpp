@@ -14,6 +14,7 @@
 #include "tools/arcpack/ArchiveWriter.h"
 #include "tools/bmpwriter/BmpWriter.h"
 #include "tools/demobuild/Pictures.h"
+#include "tools/demobuild/Movie.h"
 #include "tools/demobuild/Sounds.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +102,15 @@ int main(int argc, char** argv) {
     if (!Write(script, out / "Script.arc") || !Write(pict, out / "Pict.arc") || !Write(bgm, out / "Bgm.arc") ||
         !Write(se, out / "Se.arc") || !Write(voice, out / "Voice.arc"))
         return 1;
+
+    // The movie lies loose in the install folder's Movie folder, as MoviePlay looks for it.
+    std::error_code made;
+    fs::create_directories(out / "Movie", made);
+    std::string movieError;
+    if (!demobuild::WriteLighthouseMovie((out / "Movie" / "lighthouse.mpg").string(), &movieError)) {
+        std::fprintf(stderr, "demobuild: the movie: %s\n", movieError.c_str());
+        return 1;
+    }
 
     std::string base = out.string() + "/";
     std::ofstream reg(out / "registry.reg", std::ios::binary);

@@ -1,11 +1,13 @@
 #include "tools/demobuild/Pictures.h"
 
 #include <string>
+#include <utility>
 
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
 #include "tools/demobuild/Masks.h"
 #include "tools/demobuild/SystemPictures.h"
+#include "tools/demobuild/TitlePictures.h"
 #include "tools/demobuild/WeatherPictures.h"
 #include "tools/demobuild/WideBackgrounds.h"
 
@@ -45,6 +47,7 @@ std::vector<NamedPicture> DrawPictures() {
     out.push_back({"bg_street_mask.bmp", StreetMask().ToPicture(), Kind::Rgb24});
     for (int k = 0; k < 4; ++k)
         out.push_back({"bg_street_lit" + std::to_string(k) + ".bmp", Street(k + 2).ToPicture(), Kind::Rgb24});
+    for (NamedPicture& p : TitlePictures()) out.push_back(std::move(p));
     return out;
 }
 

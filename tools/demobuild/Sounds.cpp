@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/soundgen/OggEncoder.h"
 
@@ -86,6 +87,35 @@ std::vector<double> NightTune() {
     return mix;
 }
 
+// The title's theme: a rising arpeggio in D major over a held bass, eight times over with the
+// top voice an octave up every other time; about 45 s, as long as the opening and a while more.
+std::vector<double> TitleTune() {
+    const int arpeggio[] = {62, 66, 69, 74, 73, 69, 66, 69, 59, 62, 66, 71, 69, 66, 62, 57};
+    const int bass[] = {38, 35, 38, 33};
+    const double beat = 0.35;
+    const int rounds = 8;
+    std::vector<double> mix;
+    for (int round = 0; round < rounds; ++round) {
+        const double at = round * 16 * beat;
+        const int lift = round % 2 == 1 ? 12 : 0;
+        for (size_t i = 0; i < std::size(arpeggio); ++i)
+            AddNote(mix, static_cast<size_t>((at + i * beat) * kRate), Midi(arpeggio[i] + (i % 4 == 3 ? lift : 0)),
+                    beat * 3, 0.28);
+        for (size_t i = 0; i < std::size(bass); ++i)
+            AddNote(mix, static_cast<size_t>((at + i * 4 * beat) * kRate), Midi(bass[i]), 4 * beat * 1.2, 0.22);
+    }
+    mix.resize(static_cast<size_t>(rounds * 16 * beat * kRate), 0.0);
+    return mix;
+}
+
+// The title's confirming blip: two quick rising notes.
+std::vector<double> Ok() {
+    std::vector<double> mix;
+    AddNote(mix, 0, Midi(81), 0.25, 0.3);
+    AddNote(mix, static_cast<size_t>(0.08 * kRate), Midi(88), 0.35, 0.3);
+    return mix;
+}
+
 // A small bell: inharmonic partials that ring out.
 std::vector<double> Bell() {
     std::vector<double> mix(static_cast<size_t>(1.2 * kRate), 0.0);
@@ -131,10 +161,13 @@ std::vector<double> Hum(double pitch) {
 }  // namespace
 
 std::vector<NamedSound> MakeMusic() {
-    return {{"bgm_evening.ogg", Encode(Tune())}, {"bgm_night.ogg", Encode(NightTune())}};
+    return {{"bgm_evening.ogg", Encode(Tune())}, {"bgm_night.ogg", Encode(NightTune())},
+            {"bgm001.ogg", Encode(TitleTune())}};
 }
 
-std::vector<NamedSound> MakeEffects() { return {{"se_bell.ogg", Encode(Bell())}, {"se_light.ogg", Encode(Kindle())}}; }
+std::vector<NamedSound> MakeEffects() {
+    return {{"se_bell.ogg", Encode(Bell())}, {"se_light.ogg", Encode(Kindle())}, {"ok.ogg", Encode(Ok())}};
+}
 
 std::vector<NamedSound> MakeVoices() {
     return {{"ruka_0001.ogg", Encode(Hum(260.0))}, {"mio_0001.ogg", Encode(Hum(330.0))},

@@ -21,6 +21,7 @@
 #include "platform/Menu.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "screens/modes/Title.h"
 #include "tests/game/support/AppFixture.h"
 #include "tests/support/Headless.h"
 
@@ -313,6 +314,27 @@ TEST_F(GameAppMenu, KeyLDoesNothingWhileLoadIsGreyed) {
     app->EnableMenuItem(40103, 1);
     Key('L');
     EXPECT_EQ(Story()->GetQueuedCommand(), 9);
+}
+
+TEST_F(GameAppMenu, LoadOnTheTitleIsItsLoadButtonAndInTheStoryIsQueued) {
+    CTitle* title = app->GetTitle();
+    title->Start();
+    EXPECT_EQ(app->CanUseSystemMenu(), 1u) << "the title runs";
+    // The title greys the load item, so the key does nothing; the command acts as its button.
+    Key('L');
+    EXPECT_EQ(title->GetState(), CTitle::kBegin);
+    Command(40103);
+    EXPECT_EQ(title->GetState(), CTitle::kAct);
+    EXPECT_EQ(title->GetHover(), CTitle::kLoad);
+    EXPECT_EQ(Story()->GetQueuedCommand(), 0) << "nothing waits for the next story";
+    // In the story the title is listed but waits: the story queues the load.
+    title->GetWaitLink()->SetStopped(1);
+    EXPECT_EQ(app->CanUseSystemMenu(), 0u);
+    LinkStory();
+    app->EnableMenuItem(40103, 1);
+    Key('L');
+    EXPECT_EQ(Story()->GetQueuedCommand(), 9);
+    EXPECT_EQ(title->GetState(), CTitle::kAct);
 }
 
 TEST_F(GameAppMenu, VersionCommandListAndQuitAreOwnedByTheMainWindow) {

@@ -4,6 +4,7 @@
 // and the tables that go with it load and agree with the pictures.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -112,6 +113,9 @@ protected:
             if (command == "WeatherMask" && arg(0) != "OFF" && !Has(pict, arg(0).c_str())) problem("no mask " + arg(0));
             if (command == "Snow" && arg(0) == "ON" && !Has(pict, arg(1).empty() ? "yuki.bmp" : arg(1).c_str()))
                 problem("no flake " + arg(1));
+            // The install folder's Movie folder holds the movie, as MoviePlay looks for it there.
+            if (command == "MoviePlay" && !std::filesystem::is_regular_file(std::filesystem::path(NUV_DEMO_DIR) / "Movie" / arg(0)))
+                problem("no movie " + arg(0));
             if (command == "SndPlay" && arg(1) != "BUF") {
                 const std::string ch = arg(0);
                 const CArchive& archive = ch.rfind("bgm", 0) == 0 ? bgm : ch.rfind("se", 0) == 0 ? se : voice;
@@ -143,7 +147,7 @@ protected:
         play.route = v.Get("route");
         play.mood = v.Get("mood");
         play.lamps = v.Get("lamps");
-        play.cleared = v.Get("G_CLEARED");
+        play.cleared = v.Get("g_clear_flg");
         play.lastScript = state->scriptName;
         play.callDepth = state->callStackDepth;
         return play;
@@ -175,7 +179,7 @@ TEST_F(DemoScriptTest, TheTablesLoadAndAgreeWithThePictures) {
         EXPECT_TRUE(std::any_of(std::begin(system.characterNames), std::end(system.characterNames),
                                 [&](const char* n) { return std::string(n) == speaker; }));
     }
-    for (const char* variable : {"G_CLEARED", "mood", "route", "lamps"}) EXPECT_EQ(script->GetVariables().Get(variable), 0) << variable;
+    for (const char* variable : {"g_clear_flg", "mood", "route", "lamps"}) EXPECT_EQ(script->GetVariables().Get(variable), 0) << variable;
     char mask[32] = {};
     ASSERT_EQ(script->FindHighlight("bg_dusk.bmp", mask), 1);
     EXPECT_TRUE(Has(pict, mask));

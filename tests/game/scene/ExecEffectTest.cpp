@@ -20,7 +20,7 @@ TEST_F(EffectCommand, ShowsTheNextSceneAtOnceWithoutCommittingIt) {
 
 TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
     const char* lines[] = {"<Effect Blur,ON,5,5,3,500>", "<Effect Other>",
-                           "<Date W>", "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
+                           "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
                            "<Snow ON>", "<Leaf ON,1,1>"};
     for (const char* line : lines) {
         Run(line);

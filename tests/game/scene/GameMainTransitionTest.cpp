@@ -10,6 +10,7 @@
 #include "game/scene/MesWinDraw.h"
 #include "game/script/Script.h"
 #include "platform/Window.h"
+#include "screens/modes/Title.h"
 #include "tests/game/effects/MaskPictures.h"
 #include "tests/game/scene/ScenePictures.h"
 #include "tests/game/support/AppFixture.h"
@@ -258,7 +259,7 @@ TEST_F(GameMainTransition, DeleteHidesTheWindowsWithAFadeAndAClickShowsThemAgain
     EXPECT_EQ(State().lineIndex, line);
 }
 
-TEST_F(GameMainTransition, TheStorysEndLeavesTheStoryAndEndsTheProgram) {
+TEST_F(GameMainTransition, TheStorysEndLeavesTheStoryForTheTitle) {
     scripts = std::make_unique<ScriptArchive>(
         std::initializer_list<std::pair<std::string, std::string>>{{"main.txt", "<BgSetColor 1,2,3>\r\n#\r\n"}});
     Script()->SetScriptArchive(scripts->Get());
@@ -268,11 +269,14 @@ TEST_F(GameMainTransition, TheStorysEndLeavesTheStoryAndEndsTheProgram) {
     Main()->Start();
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(Main()->IsActiveTask(), 0u);
+    CTitle* title = app->GetTitle();
+    EXPECT_TRUE(app->GetTaskList()->Contains(title));
+    EXPECT_EQ(title->GetState(), CTitle::kOpeningStep) << "Restart, not the opening";
     MSG msg{};
     bool quit = false;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         if (msg.message == WM_QUIT) quit = true;
-    EXPECT_TRUE(quit);
+    EXPECT_FALSE(quit);
 }
 
 TEST_F(GameMainTransition, AYesToTheReturnQuestionLeavesTheStoryAndNoKeepsIt) {

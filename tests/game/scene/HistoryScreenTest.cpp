@@ -13,6 +13,9 @@
 #include "game/script/Script.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "screens/effects/LeafEffect.h"
+#include "screens/effects/RainEffect.h"
+#include "screens/effects/SnowEffect.h"
 #include "tests/game/scene/ScenePictures.h"
 #include "tests/game/support/ScriptArchive.h"
 #include "tests/support/Headless.h"
@@ -266,6 +269,16 @@ TEST_F(HistoryScreen, ARightClickPutsBackTheScreenAndTheGameMain) {
     EXPECT_TRUE(Listed(Main()));
     EXPECT_TRUE(Receiving(Main()));
     EXPECT_EQ(app->GetMesWinDraw()->GetShown(), 1u);
+}
+
+TEST_F(HistoryScreen, TheWeatherIsNotDrawnWhileItShows) {
+    Push(1);
+    CWeatherEffect* const effects[] = {app->GetRainEffect(), app->GetSnowEffect(), app->GetLeafEffect()};
+    OpenByWheel();
+    for (CWeatherEffect* e : effects) EXPECT_EQ(e->IsDrawing(), 0u);
+    Send(WM_RBUTTONUP);
+    Frame();
+    for (CWeatherEffect* e : effects) EXPECT_EQ(e->IsDrawing(), 1u);
 }
 
 TEST_F(HistoryScreen, QueuedCommandFiveOpensIt) {

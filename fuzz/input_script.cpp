@@ -1,0 +1,35 @@
+// NUV_INPUT files of arbitrary bytes: the headless backend reads every line or refuses the file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/TempFolder.h"
+#include "platform/Headless.h"
+
+namespace {
+
+const std::string& File() {
+    static const fuzz::TempFolder folder("nuvfuzz_input", "");
+    static const std::string path = folder.Path() + "input.txt";
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("NUV_PLATFORM", "headless", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    nuv::headless::Reset();
+    std::FILE* f = std::fopen(File().c_str(), "wb");
+    if (!f) return 0;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    nuv::headless::LoadScript(File());
+    nuv::headless::Reset();
+    return 0;
+}

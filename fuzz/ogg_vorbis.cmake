@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_ogg_vorbis PRIVATE nuv_sound)

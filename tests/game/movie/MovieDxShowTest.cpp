@@ -1,0 +1,137 @@
+// MoviePlay through the DirectShow player on a real window and display: the boxes of files that
+// are no movies, a movie played to its end or cut short by a click, the display's presenting and
+// the mouse moves held back meanwhile, and the quit question finishing the movie first.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/NUVApp.h"
+#include "engine/display/DirectDrawManager.h"
+#include "platform/Display.h"
+#include "platform/Headless.h"
+#include "screens/movie/MovieDxShow.h"
+#include "tests/game/scene/ExecFixture.h"
+#include "tools/moviewriter/MovieWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MovieDxShowTest : public exectest::ExecTest {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("nuvmovieplay" + std::to_string(getpid()));
+        fs::create_directories(dir / "Movie");
+        saved = fs::current_path();
+        fs::current_path(dir);  // the install folder is the current one
+        ExecTest::SetUp();
+        std::strcpy(g_classNameBuffer, "NUV_TEST_CLASS");
+        ASSERT_EQ(app->GetWindow()->Create(), 1u);
+        app->GetWindow()->SetClientSize(800, 600);
+        ASSERT_EQ(app->GetDraw()->Init(app->GetWindow()->GetHandle(), 800, 600, 0, 0x800, 0), 1u);
+        ASSERT_NE(GetDirectDrawManager()->GetPixelFormat(), 0u);
+        moviewriter::MovieSpec spec;
+        spec.frames = 15;  // half a second, each frame one grey level darker
+        spec.width = 160;
+        spec.height = 120;
+        std::string error;
+        ASSERT_TRUE(moviewriter::WriteMovie((dir / "Movie" / "clip.mpg").string(), spec,
+                                            [](int i, uint8_t* rgb, int stride) {
+                                                for (int y = 0; y < 120; ++y)
+                                                    for (int x = 0; x < 160 * 3; ++x) rgb[y * stride + x] = static_cast<uint8_t>(240 - 16 * i);
+                                            },
+                                            &error))
+            << error;
+    }
+    void TearDown() override {
+        ReturnDisplayToGdi();
+        ExecTest::TearDown();
+        fs::current_path(saved);
+        fs::remove_all(dir);
+    }
+    CMovieDxShow* Movie() { return app->GetMovieDxShow(); }
+    bool Playing() { return app->GetTaskList()->Contains(Movie()) != 0; }
+    void Frame() {
+        app->GetTaskList()->Run(0);
+        app->GetTaskList()->EndFrame();
+    }
+    // The grey of the window's client at its middle (the movie's frame is drawn at the top left).
+    int ClientGrey(int x = 80, int y = 60) {
+        nuv::WindowImage image{};
+        if (!nuv::LockWindowImage(app->GetWindow()->GetHandle(), &image)) return -1;
+        return static_cast<int>(image.pixels[y * image.stride + x] & 0xFF);
+    }
+
+    fs::path dir, saved;
+};
+
+TEST_F(MovieDxShowTest, FilesThatDoNotPlayShowTheirBoxAndNothingWaits) {
+    std::FILE* f = std::fopen((dir / "Movie" / "broken.mpg").c_str(), "wb");
+    for (int i = 0; i < 4000; ++i) std::fputc(i * 31, f);
+    std::fclose(f);
+    struct Row {
+        const char* line;
+        const char* text;
+        const char* caption;
+    } rows[] = {
+        {"<MoviePlay missing.mpg>", "ムービーファイルが見当たりません。", "ERROR"},
+        {"<MoviePlay broken.mpg>", "ムービー再生で初期化エラーが発生しました。", "ERROR.DxShow"},
+    };
+    for (const Row& r : rows) {
+        const size_t boxes = nuv::headless::MessageBoxes().size();
+        Run(r.line);
+        ASSERT_EQ(nuv::headless::MessageBoxes().size(), boxes + 1) << r.line;
+        EXPECT_EQ(nuv::headless::MessageBoxes().back().text, r.text) << r.line;
+        EXPECT_EQ(nuv::headless::MessageBoxes().back().caption, r.caption) << r.line;
+        EXPECT_FALSE(main.GetWaitLink()->IsStopped()) << r.line;
+        EXPECT_FALSE(Playing()) << r.line;
+    }
+}
+
+TEST_F(MovieDxShowTest, AMoviePlaysToItsEndWhileTheGameMainWaits) {
+    Run("<MoviePlay clip.mpg>");
+    ASSERT_TRUE(Playing());
+    EXPECT_TRUE(main.GetWaitLink()->IsStopped());
+    EXPECT_EQ(app->GetDraw()->IsSkipFlip(), 1u);
+    EXPECT_EQ(app->CanUseSystemMenu(), 1u);
+    EXPECT_EQ(app->GetWindow()->GetIgnoredMessage(), static_cast<UINT>(WM_MOUSEMOVE));
+    Frame();
+    EXPECT_NEAR(ClientGrey(), 240, 8) << "the first frame on the window";
+    nuv::headless::Advance(250);
+    Frame();
+    EXPECT_NEAR(ClientGrey(), 240 - 16 * 7, 8) << "the frame due at 250 ms";
+    nuv::headless::Advance(300);  // past the end
+    Frame();
+    EXPECT_FALSE(Playing());
+    EXPECT_EQ(app->GetDraw()->IsSkipFlip(), 0u);
+    EXPECT_EQ(app->GetWindow()->GetIgnoredMessage(), 0u);
+    EXPECT_TRUE(main.GetWaitLink()->IsResume());
+}
+
+TEST_F(MovieDxShowTest, AClickSkipsToTheEndAndTheNextFrameFinishes) {
+    Run("<MoviePlay clip.mpg>");
+    ASSERT_TRUE(Playing());
+    Frame();
+    app->GetWindow()->GetReceiverList()->Dispatch(nullptr, WM_LBUTTONUP, 0, 0);
+    EXPECT_TRUE(Playing());
+    Frame();
+    EXPECT_FALSE(Playing());
+    EXPECT_EQ(Movie()->IsSkipRequested(), 0u) << "the skip is not left behind";
+    EXPECT_TRUE(main.GetWaitLink()->IsResume());
+}
+
+TEST_F(MovieDxShowTest, TheQuitQuestionFinishesTheMovieFirst) {
+    Run("<MoviePlay clip.mpg>");
+    ASSERT_TRUE(Playing());
+    nuv::headless::QueueAnswer(IDCANCEL);
+    app->ConfirmQuit();
+    Frame();
+    EXPECT_FALSE(Playing());
+    EXPECT_EQ(app->GetDraw()->IsSkipFlip(), 0u);
+    EXPECT_EQ(nuv::headless::MessageBoxes().back().text, "ゲームを終了します、宜しいですか？");
+}
+
+}  // namespace
