@@ -127,5 +127,8 @@ std::vector<std::string> JapaneseFamilies() {
 }  // namespace nuv::gdi
 
 // Read by LeakSanitizer in sanitized builds: fontconfig keeps allocations of its configuration that
-// it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// it never frees, and so do GLib and the accessibility bridge's D-Bus connection under GTK (their
+// stacks end in the library, which is all a suppression can name).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdbus-1.so\n";
+}
