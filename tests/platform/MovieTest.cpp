@@ -35,10 +35,10 @@ protected:
         HeadlessTest::SetUp();
         dir = fs::temp_directory_path() / ("nuvmovie" + std::to_string(getpid()));
         fs::create_directories(dir);
-        moviewriter::MovieSpec spec;
-        spec.frames = 30;  // one second at 30 fps
+        moviewriter::MovieSpec movie;
+        movie.frames = 30;  // one second at 30 fps
         std::string error;
-        ASSERT_TRUE(moviewriter::WriteMovie((dir / "flat.mpg").string(), spec, Numbered, &error)) << error;
+        ASSERT_TRUE(moviewriter::WriteMovie((dir / "flat.mpg").string(), movie, Numbered, &error)) << error;
         ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
     }
     void TearDown() override {

@@ -36,14 +36,14 @@ std::vector<int16_t> Chime() {
 
 bool WriteLighthouseMovie(const std::string& path, std::string* error) {
     const Canvas base = Hill(true, false);
-    moviewriter::MovieSpec spec;
-    spec.width = 800;
-    spec.height = 600;
-    spec.fps = 30;
-    spec.frames = kFrames;
-    spec.quality = 4;
-    spec.sound = Chime();
-    return moviewriter::WriteMovie(path, spec, [&](int i, uint8_t* rgb, int stride) {
+    moviewriter::MovieSpec movie;
+    movie.width = 800;
+    movie.height = 600;
+    movie.fps = 30;
+    movie.frames = kFrames;
+    movie.quality = 4;
+    movie.sound = Chime();
+    return moviewriter::WriteMovie(path, movie, [&](int i, uint8_t* rgb, int stride) {
         Canvas frame = base;
         // A quarter turn back and forth over the four seconds.
         LighthouseBeams(frame, 0.8 * std::sin(2 * M_PI * i / kFrames));

@@ -47,7 +47,7 @@ bool Fail(std::string* error, const std::string& what) {
 
 }  // namespace
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePainter& paint, std::string* error) {
+bool WriteMovie(const std::string& path, const MovieSpec& movie, const FramePainter& paint, std::string* error) {
     av_log_set_level(AV_LOG_QUIET);
     Output out;
     if (avformat_alloc_output_context2(&out.format, nullptr, "mpeg", path.c_str()) < 0 || !out.format)
@@ -55,22 +55,22 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePaint
     const AVCodec* vcodec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
     if (!vcodec) return Fail(error, "no mpeg1video encoder");
     out.video = avcodec_alloc_context3(vcodec);
-    out.video->width = spec.width;
-    out.video->height = spec.height;
-    out.video->time_base = AVRational{1, spec.fps};
-    out.video->framerate = AVRational{spec.fps, 1};
+    out.video->width = movie.width;
+    out.video->height = movie.height;
+    out.video->time_base = AVRational{1, movie.fps};
+    out.video->framerate = AVRational{movie.fps, 1};
     out.video->pix_fmt = AV_PIX_FMT_YUV420P;
     out.video->gop_size = 12;
     // A fixed quantiser: flat pictures keep their colours and no picture is skipped.
     out.video->flags |= AV_CODEC_FLAG_QSCALE;
-    out.video->global_quality = FF_QP2LAMBDA * spec.quality;
+    out.video->global_quality = FF_QP2LAMBDA * movie.quality;
     if (out.format->oformat->flags & AVFMT_GLOBALHEADER) out.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(out.video, vcodec, nullptr) < 0) return Fail(error, "mpeg1video refuses the size");
     out.videoStream = avformat_new_stream(out.format, nullptr);
     avcodec_parameters_from_context(out.videoStream->codecpar, out.video);
     out.videoStream->time_base = out.video->time_base;
 
-    if (!spec.sound.empty()) {
+    if (!movie.sound.empty()) {
         const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_MP2);
         if (!acodec) return Fail(error, "no mp2 encoder");
         out.audio = avcodec_alloc_context3(acodec);
@@ -88,23 +88,23 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePaint
     if (avformat_write_header(out.format, nullptr) < 0) return Fail(error, "the muxer refuses the streams");
 
     AVFrame* frame = av_frame_alloc();
-    std::vector<uint8_t> rgb(static_cast<size_t>(spec.width) * spec.height * 3);
+    std::vector<uint8_t> rgb(static_cast<size_t>(movie.width) * movie.height * 3);
     int64_t soundAt = 0;
-    const int64_t soundFrames = static_cast<int64_t>(spec.sound.size() / 2);
+    const int64_t soundFrames = static_cast<int64_t>(movie.sound.size() / 2);
     bool ok = true;
-    for (int i = 0; ok && i < spec.frames; ++i) {
-        paint(i, rgb.data(), spec.width * 3);
+    for (int i = 0; ok && i < movie.frames; ++i) {
+        paint(i, rgb.data(), movie.width * 3);
         frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = spec.width;
-        frame->height = spec.height;
+        frame->width = movie.width;
+        frame->height = movie.height;
         if (av_frame_get_buffer(frame, 0) < 0) {
             ok = false;
             break;
         }
         // RGB to BT.601 YCbCr, chroma from the top-left pixel of each 2x2 block.
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x) {
-                const uint8_t* p = &rgb[(static_cast<size_t>(y) * spec.width + x) * 3];
+        for (int y = 0; y < movie.height; ++y)
+            for (int x = 0; x < movie.width; ++x) {
+                const uint8_t* p = &rgb[(static_cast<size_t>(y) * movie.width + x) * 3];
                 const int r = p[0], g = p[1], b = p[2];
                 frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>((66 * r + 129 * g + 25 * b + 128) / 256 + 16);
                 if (x % 2 == 0 && y % 2 == 0) {
@@ -119,7 +119,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePaint
         ok = avcodec_send_frame(out.video, frame) >= 0 && out.Drain(out.video, out.videoStream);
         av_frame_unref(frame);
         // The sound up to the end of this picture.
-        const int64_t until = std::min<int64_t>(soundFrames, static_cast<int64_t>(i + 1) * 44100 / spec.fps);
+        const int64_t until = std::min<int64_t>(soundFrames, static_cast<int64_t>(i + 1) * 44100 / movie.fps);
         while (ok && out.audio && soundAt + out.audio->frame_size <= until) {
             frame->format = AV_SAMPLE_FMT_S16;
             frame->nb_samples = out.audio->frame_size;
@@ -129,7 +129,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePaint
                 ok = false;
                 break;
             }
-            std::copy(spec.sound.begin() + soundAt * 2, spec.sound.begin() + (soundAt + frame->nb_samples) * 2,
+            std::copy(movie.sound.begin() + soundAt * 2, movie.sound.begin() + (soundAt + frame->nb_samples) * 2,
                       reinterpret_cast<int16_t*>(frame->data[0]));
             frame->pts = soundAt;
             soundAt += frame->nb_samples;

@@ -24,6 +24,6 @@ struct MovieSpec {
 using FramePainter = std::function<void(int index, uint8_t* rgb, int stride)>;
 
 // False with the reason when a codec, the muxer or the file refuses.
-bool WriteMovie(const std::string& path, const MovieSpec& spec, const FramePainter& paint, std::string* error);
+bool WriteMovie(const std::string& path, const MovieSpec& movie, const FramePainter& paint, std::string* error);
 
 }  // namespace moviewriter

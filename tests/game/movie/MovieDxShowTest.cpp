@@ -33,12 +33,12 @@ protected:
         app->GetWindow()->SetClientSize(800, 600);
         ASSERT_EQ(app->GetDraw()->Init(app->GetWindow()->GetHandle(), 800, 600, 0, 0x800, 0), 1u);
         ASSERT_NE(GetDirectDrawManager()->GetPixelFormat(), 0u);
-        moviewriter::MovieSpec spec;
-        spec.frames = 15;  // half a second, each frame one grey level darker
-        spec.width = 160;
-        spec.height = 120;
+        moviewriter::MovieSpec movie;
+        movie.frames = 15;  // half a second, each frame one grey level darker
+        movie.width = 160;
+        movie.height = 120;
         std::string error;
-        ASSERT_TRUE(moviewriter::WriteMovie((dir / "Movie" / "clip.mpg").string(), spec,
+        ASSERT_TRUE(moviewriter::WriteMovie((dir / "Movie" / "clip.mpg").string(), movie,
                                             [](int i, uint8_t* rgb, int stride) {
                                                 for (int y = 0; y < 120; ++y)
                                                     for (int x = 0; x < 160 * 3; ++x) rgb[y * stride + x] = static_cast<uint8_t>(240 - 16 * i);
