@@ -36,7 +36,8 @@ protected:
             input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
         }
         input += std::to_string(kStoryStartMs + 2000 * kClicks + 1000) + " close\n";
-        status = Run(input, {"NUV_FRAME_STATS=" + (dir / "frames.txt").string()}, 120);
+        // A sanitised play-through beside the other tests takes up to about 100 s.
+        status = Run(input, {"NUV_FRAME_STATS=" + (dir / "frames.txt").string()}, 180);
     }
     // The frames captured before the program ended.
     std::vector<std::string> Frames() {
