@@ -106,8 +106,10 @@ enum class DirectDrawCall { Lock, CreateSurface, Restore };
 void LoseSurfaces();
 void FailDirectDraw(DirectDrawCall call, int count, int32_t code);
 
-// How many times a window image was presented since the reset.
+// How many times a window image was presented since the reset, and the latest present's rectangle
+// (client coordinates; empty before the first).
 int PresentCount();
+RECT LastPresent();
 // The first window's client image as a 24-bit bottom-up BMP file; false when it cannot be written.
 bool CaptureWindow(const std::string& path);
 

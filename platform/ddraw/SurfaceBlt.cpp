@@ -1,6 +1,7 @@
 // Blt between surfaces and onto the screen.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/Display.h"
 #include "platform/Window.h"
@@ -50,6 +51,29 @@ void CopyPixels(const gdi::PixelBuffer& dst, const RECT& to, const RECT& clip, c
     }
 }
 
+RECT CopyChangedPixels(const gdi::PixelBuffer& dst, const RECT& to, const RECT& clip, const gdi::PixelBuffer& src,
+                       const RECT& from) {
+    const int w = clip.right - clip.left, sx = from.left + (clip.left - to.left);
+    std::vector<uint32_t> row(static_cast<size_t>(std::max(w, 0)));
+    RECT changed{clip.right, clip.bottom, clip.left, clip.top};
+    for (int y = clip.top; y < clip.bottom; ++y) {
+        gdi::ConvertRow(src.format, src.At(sx, from.top + (y - to.top)), gdi::PixelFormat::Bgrx8888,
+                        reinterpret_cast<uint8_t*>(row.data()), w);
+        auto* d = reinterpret_cast<uint32_t*>(dst.At(clip.left, y));
+        if (std::memcmp(d, row.data(), static_cast<size_t>(w) * 4) == 0) continue;
+        // The row differs somewhere: each side is searched only as far as it can widen the result.
+        int first = 0, last = w - 1;
+        while (first < changed.left - clip.left && d[first] == row[first]) ++first;
+        while (last >= changed.right - clip.left && d[last] == row[last]) --last;
+        std::memcpy(d, row.data(), static_cast<size_t>(w) * 4);
+        changed.left = std::min<LONG>(changed.left, clip.left + first);
+        changed.right = std::max<LONG>(changed.right, clip.left + last + 1);
+        changed.top = std::min<LONG>(changed.top, y);
+        changed.bottom = y + 1;
+    }
+    return changed;
+}
+
 HRESULT SoftSurface::Blt(RECT* dstRect, IDirectDrawSurface* source, RECT* srcRect, DWORD, void*) {
     if (!source) return DDERR_INVALIDPARAMS;
     auto* src = static_cast<SoftSurface*>(source);  // the only surfaces there are
@@ -83,8 +107,13 @@ HRESULT SoftSurface::BltToScreen(const RECT& dst, const SoftSurface& src, const 
     if (clip.left >= clip.right || clip.top >= clip.bottom) return DD_OK;
     const gdi::PixelBuffer client{reinterpret_cast<uint8_t*>(image.pixels), image.width, image.height,
                                   static_cast<ptrdiff_t>(image.stride) * 4, gdi::PixelFormat::Bgrx8888};
-    CopyPixels(client, to, clip, src.m_pixels, from, true);
-    PresentWindowImage(window, clip);
+    if (to.right - to.left != from.right - from.left || to.bottom - to.top != from.bottom - from.top) {
+        CopyPixels(client, to, clip, src.m_pixels, from, true);
+        PresentWindowImage(window, clip);
+        return DD_OK;
+    }
+    const RECT changed = CopyChangedPixels(client, to, clip, src.m_pixels, from);
+    if (changed.left < changed.right) PresentWindowImage(window, changed);
     return DD_OK;
 }
 

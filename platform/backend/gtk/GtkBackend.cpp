@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/gtk/GtkDialogs.h"
+#include "platform/backend/gtk/GtkPainter.h"
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 
@@ -39,6 +40,7 @@ struct Native {
     std::map<UINT, MenuWidget> menuItems;
     double scrollY = 0;  // smooth scrolling, summed to whole notches
     bool fullScreen = false;
+    GtkPainter painter;
 };
 
 Native* NativeOf(core::WindowData& w) { return static_cast<Native*>(w.native); }
@@ -138,6 +140,12 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_fill(cr);
     cairo_surface_destroy(image);
     return TRUE;
+}
+
+// The native window goes with the area's: the painter lets go of it first.
+void OnUnrealize(GtkWidget*, gpointer data) {
+    core::WindowData* w = core::Find(HandleFrom(data));
+    if (w && w->native) NativeOf(*w)->painter.Forget();
 }
 
 // Area coordinates to client coordinates.
@@ -410,6 +418,7 @@ public:
         gtk_widget_add_events(n->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                            GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
         g_signal_connect(n->area, "draw", G_CALLBACK(OnDraw), h);
+        g_signal_connect(n->area, "unrealize", G_CALLBACK(OnUnrealize), h);
         g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(OnMotion), h);
         g_signal_connect(n->area, "button-press-event", G_CALLBACK(OnButton), h);
         g_signal_connect(n->area, "button-release-event", G_CALLBACK(OnButton), h);
@@ -425,6 +434,7 @@ public:
     void WindowDestroyed(core::WindowData& w) override {
         Native* n = NativeOf(w);
         if (!n) return;
+        n->painter.Forget();
         gtk_widget_destroy(n->window);
         delete n;
         w.native = nullptr;
@@ -465,9 +475,11 @@ public:
             gtk_dialogs::Present(w.handle);
             return;
         }
+        // In a window the present is sent while the frame runs (and counts in it); GTK's own
+        // drawing serves the scaled full screen and whatever the painter cannot do.
         if (n->fullScreen)
             gtk_widget_queue_draw(n->area);
-        else
+        else if (!n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r))
             gtk_widget_queue_draw_area(n->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 

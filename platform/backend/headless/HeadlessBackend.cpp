@@ -121,7 +121,10 @@ public:
     void WindowGeometry(core::WindowData&) override {}
     void WindowMenuChanged(core::WindowData&) override {}
     void WindowToFront(core::WindowData&) override {}
-    void WindowPresent(core::WindowData&, const RECT&) override { ++m_presents; }
+    void WindowPresent(core::WindowData&, const RECT& r) override {
+        ++m_presents;
+        m_lastPresent = r;
+    }
     void WindowFullScreen(core::WindowData&, bool) override {}
 
     int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
@@ -173,8 +176,10 @@ public:
         m_boxes.clear();
         m_drivesAfterBox.clear();
         m_presents = 0;
+        m_lastPresent = RECT{};
     }
     int Presents() const { return m_presents; }
+    RECT LastPresent() const { return m_lastPresent; }
 
     bool Capture(const std::string& path) {
         core::WindowData* w = core::FirstTopLevel();
@@ -334,6 +339,7 @@ private:
     std::vector<headless::MessageBoxRecord> m_boxes;
     std::string m_recordPath;
     int m_presents = 0;
+    RECT m_lastPresent{};
 
     static SIZE ReadDesktop() {
         SIZE size{1024, 768};
@@ -401,6 +407,7 @@ void FailDirectDraw(DirectDrawCall call, int count, int32_t code) {
     ddraw::InjectFaults(static_cast<ddraw::FaultKind>(call), count, code);
 }
 int PresentCount() { return H().Presents(); }
+RECT LastPresent() { return H().LastPresent(); }
 bool CaptureWindow(const std::string& path) { return H().Capture(path); }
 
 }  // namespace nuv::headless

@@ -134,6 +134,74 @@ TEST_F(DDrawTest, BlitsToThePrimaryAreClippedToTheClientAreaAndPresented) {
     s->Release();
 }
 
+TEST_F(DDrawTest, AFrameBlittedToThePrimaryAgainPresentsOnlyThePixelsThatChanged) {
+    struct Row {
+        const char* name;
+        int bits;
+        std::vector<POINT> changed;  // pixels of the 8x6 picture given another value
+        uint32_t flip;               // what changes in them
+        RECT shown;                  // the present; empty: none
+    } rows[] = {
+        {"the same picture", 32, {}, 0xFF, {}},
+        {"one pixel", 32, {{5, 2}}, 0xFF, {5, 2, 6, 3}},
+        {"a later row inside the first", 32, {{1, 1}, {6, 1}, {3, 4}}, 0xFF, {1, 1, 7, 5}},
+        {"a later row further right", 32, {{2, 1}, {7, 4}}, 0xFF, {2, 1, 8, 5}},
+        {"a later row further left", 32, {{6, 0}, {0, 5}}, 0xFF, {0, 0, 7, 6}},
+        {"only the unshown fourth byte", 32, {{4, 4}}, 0xFF000000, {}},
+        {"a 565 pixel", 16, {{3, 3}, {4, 3}}, 0x1F, {3, 3, 5, 4}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        nuv::headless::Reset();
+        Start(r.bits);
+        HWND hwnd = Window();
+        IDirectDrawSurface* p = Primary(hwnd);
+        IDirectDrawSurface* s = Offscreen(8, 6);
+        const int bytes = r.bits / 8;
+        DDSURFACEDESC d{};
+        ASSERT_EQ(s->Lock(nullptr, &d, 0, nullptr), DD_OK);
+        auto* px = static_cast<uint8_t*>(d.lpSurface);
+        for (int i = 0; i < 48; ++i) {
+            const uint32_t v = 0x010203u * static_cast<uint32_t>(i + 1);
+            std::memcpy(px + i * bytes, &v, static_cast<size_t>(bytes));
+        }
+        POINT o{0, 0};
+        ClientToScreen(hwnd, &o);
+        RECT to{o.x, o.y, o.x + 8, o.y + 6};
+        ASSERT_EQ(p->Blt(&to, s, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        ASSERT_EQ(nuv::headless::PresentCount(), 1);
+        for (const POINT& c : r.changed) {
+            uint8_t* at = px + (c.y * 8 + c.x) * bytes;
+            uint32_t v = 0;
+            std::memcpy(&v, at, static_cast<size_t>(bytes));
+            v ^= r.flip;
+            std::memcpy(at, &v, static_cast<size_t>(bytes));
+        }
+        ASSERT_EQ(p->Blt(&to, s, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        const bool shown = r.shown.left < r.shown.right;
+        EXPECT_EQ(nuv::headless::PresentCount(), shown ? 2 : 1);
+        if (shown) {
+            const RECT got = nuv::headless::LastPresent();
+            EXPECT_EQ(std::vector<LONG>({got.left, got.top, got.right, got.bottom}),
+                      std::vector<LONG>({r.shown.left, r.shown.top, r.shown.right, r.shown.bottom}));
+        }
+        // The window holds the new picture wherever it was presented.
+        nuv::WindowImage image{};
+        ASSERT_TRUE(nuv::LockWindowImage(hwnd, &image));
+        for (const POINT& c : r.changed) {
+            uint32_t v = 0;
+            std::memcpy(&v, px + (c.y * 8 + c.x) * bytes, static_cast<size_t>(bytes));
+            if (r.bits == 32) {
+                EXPECT_EQ(image.pixels[c.y * image.stride + c.x], v & 0xFFFFFF);
+            }
+        }
+        s->Release();
+        p->Release();
+        dd->Release();
+        dd = nullptr;
+    }
+}
+
 TEST_F(DDrawTest, OffscreenBltCopiesAndStretchesNearestNeighbour) {
     Start(16);
     IDirectDrawSurface* a = Offscreen(2, 1);
