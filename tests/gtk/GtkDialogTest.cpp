@@ -12,11 +12,12 @@ namespace {
 
 using namespace gtkprobe;
 
-// The dialog probe worked by `dir`/script.txt, leaving its pictures in `dir`.
-std::string RunProbe(const std::string& display, const fs::path& dir, int dialog) {
-    return gtkprobe::RunProbe(NUV_DIALOG_PROBE, {std::to_string(dialog)},
-                    {"NUV_DIALOG_SCRIPT=" + (dir / "script.txt").string(), "NUV_DIALOG_SHOTS=" + dir.string()},
-                    display, dir);
+// The dialog probe (a dialog's number, or "about") worked by `dir`/script.txt, leaving its pictures
+// in `dir`.
+std::string RunProbe(const std::string& display, const fs::path& dir, const std::string& dialog) {
+    return gtkprobe::RunProbe(NUV_DIALOG_PROBE, {dialog},
+                              {"NUV_DIALOG_SCRIPT=" + (dir / "script.txt").string(), "NUV_DIALOG_SHOTS=" + dir.string()},
+                              display, dir);
 }
 
 class GtkDialogTest : public testing::Test {
@@ -44,7 +45,7 @@ TEST_F(GtkDialogTest, TheCommandListIsShownAndClosedByItsButton) {
     Xvfb x;
     ASSERT_FALSE(x.Display().empty());
     std::ofstream(dir / "script.txt") << "dialog 119 click 1080\n";
-    EXPECT_EQ(RunProbe(x.Display(), dir, 119).substr(0, 11), "result 1080") << x.Display();
+    EXPECT_EQ(RunProbe(x.Display(), dir, "119").substr(0, 11), "result 1080") << x.Display();
     EXPECT_TRUE(Picture(dir / "dialog-119-01.png"));
 }
 
@@ -53,12 +54,20 @@ TEST_F(GtkDialogTest, TheSaveListShowsRowsPaintsItsPictureAndTakesKeys) {
     ASSERT_FALSE(x.Display().empty());
     // A click on a sort button, a row chosen, then Esc (IDCANCEL).
     std::ofstream(dir / "script.txt") << "dialog 114 click 1062\ndialog 114 select 1065 1\ndialog 114 key 1065 27\n";
-    std::string out = RunProbe(x.Display(), dir, 114);
+    std::string out = RunProbe(x.Display(), dir, "114");
     EXPECT_EQ(out.substr(0, 8), "result 2") << out;
     EXPECT_NE(out.find("painted"), std::string::npos);
     EXPECT_NE(out, "result 2 painted 0");
     EXPECT_TRUE(Picture(dir / "dialog-114-01.png"));
     EXPECT_TRUE(Picture(dir / "dialog-114-03.png"));
+}
+
+TEST_F(GtkDialogTest, TheAboutBoxIsShownThenClosedByItsScript) {
+    Xvfb x;
+    ASSERT_FALSE(x.Display().empty());
+    std::ofstream(dir / "script.txt") << "about ok\n";
+    EXPECT_EQ(RunProbe(x.Display(), dir, "about"), "about closed") << x.Display();
+    EXPECT_TRUE(Picture(dir / "about-01.png"));
 }
 
 }  // namespace
