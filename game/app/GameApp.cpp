@@ -58,6 +58,7 @@
 #include "screens/effects/ZoomREffect.h"
 #include "screens/effects/WaitTask.h"
 #include "screens/modes/DateWindow.h"
+#include "screens/modes/TrainingScreen.h"
 #include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
 
@@ -146,6 +147,7 @@ CGameApp::CGameApp() {
     m_debugConfig = new CDebugConfig;
     m_debugConfig->Clear();
     m_dateWindow = new CDateWindow;
+    m_trainingScreen = new CTrainingScreen;
     m_title = new CTitle;
     m_confirm = new CConfirmDialog;
     m_commandList = new CCommandListDialog;
@@ -216,6 +218,7 @@ CGameApp::~CGameApp() {
     delete m_waitTask;
     delete m_debugConfig;
     delete m_dateWindow;
+    delete m_trainingScreen;
     delete m_title;
     delete m_confirm;
     delete m_commandList;

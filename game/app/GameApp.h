@@ -20,6 +20,7 @@ class CTaskViewWindow;
 struct CDebugConfig;
 class CCircleEffect;
 class CDateWindow;
+class CTrainingScreen;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
@@ -155,6 +156,7 @@ public:
     CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
     CWaitTask* GetWaitTask() { return m_waitTask; }
     CDateWindow* GetDateWindow() { return m_dateWindow; }
+    CTrainingScreen* GetTrainingScreen() { return m_trainingScreen; }
     CTitle* GetTitle() { return m_title; }
     // 1 while a scene replay started from the extras runs.
     void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
@@ -229,6 +231,7 @@ private:
     CConfirmDialog* m_confirm = nullptr;
     CWaitTask* m_waitTask = nullptr;
     CDateWindow* m_dateWindow = nullptr;
+    CTrainingScreen* m_trainingScreen = nullptr;
     CTitle* m_title = nullptr;
     CConfigDialog* m_configDialog = nullptr;
     CSaveLoadDlg* m_saveLoadDlg = nullptr;
