@@ -15,6 +15,8 @@
 #include "game/app/GameApp.h"
 #include "game/script/Script.h"
 #include "platform/Headless.h"
+#include "platform/Menu.h"
+#include "platform/Resources.h"
 #include "screens/modes/ExtraData.h"
 #include "screens/modes/ModeAdd.h"
 #include "screens/modes/Title.h"
@@ -42,10 +44,13 @@ protected:
         ASSERT_EQ(app->GetExtraData()->Load(app->GetScriptArchive()), 1u);
         ASSERT_EQ(app->GetSoundManager()->Init(nullptr), 0);
         app->GetScript()->GetGameData().AllocSaveBuffers();
-        if (HMENU menu = LoadMenuA(g_hInstance, MAKEINTRESOURCEA(115))) app->GetWindow()->SetMenu(menu);
+        // The program's own menu bar, whose items the screens grey and rename.
+        g_hInstance = nuv::ToInstance(&nuv::g_programResources);
+        app->GetWindow()->SetMenu(LoadMenuA(g_hInstance, MAKEINTRESOURCEA(115)));
     }
     void TearDown() override {
         if (app) app->GetWindow()->Destroy();
+        g_hInstance = nullptr;
         g_pApp = nullptr;
         app.reset();
         ReturnDisplayToGdi();
