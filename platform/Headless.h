@@ -106,6 +106,11 @@ enum class DirectDrawCall { Lock, CreateSurface, Restore };
 void LoseSurfaces();
 void FailDirectDraw(DirectDrawCall call, int count, int32_t code);
 
+// Movies (platform/Movie.h): on (the default after Reset), a stream sample's Update waits until
+// the worker has the due frame and the clock starts only with the sound; off, the real program's
+// way: nothing waits.
+void SetMovieSynchronous(bool on);
+
 // How many times a window image was presented since the reset.
 int PresentCount();
 // The first window's client image as a 24-bit bottom-up BMP file; false when it cannot be written.

@@ -19,6 +19,7 @@
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 #include "platform/ddraw/Faults.h"
+#include "platform/mm/MoviePlayback.h"
 
 namespace nuv::core {
 extern UINT g_timerMinPeriod;
@@ -381,6 +382,7 @@ void Reset() {
     nuv::mm::ResetTimers();
     H().Reset();
     ddraw::ClearFaults();
+    nuv::mm::SetMovieSynchronous(true);
 }
 
 void SetTime(DWORD ms) { H().SetTime(ms); }
@@ -400,6 +402,7 @@ void FailDirectDraw(DirectDrawCall call, int count, int32_t code) {
     H();
     ddraw::InjectFaults(static_cast<ddraw::FaultKind>(call), count, code);
 }
+void SetMovieSynchronous(bool on) { nuv::mm::SetMovieSynchronous(on); }
 int PresentCount() { return H().Presents(); }
 bool CaptureWindow(const std::string& path) { return H().Capture(path); }
 
