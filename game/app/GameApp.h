@@ -50,6 +50,7 @@ class CGameMain;
 class CFontDraw;
 class CMesWinDraw;
 class CMovieDxShow;
+class CMovieMci;
 class CNameTable;
 class CScript;
 class CTitle;
@@ -153,6 +154,7 @@ public:
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
     CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
+    CMovieMci* GetMovieMci() { return m_movieMci; }
     CWaitTask* GetWaitTask() { return m_waitTask; }
     CDateWindow* GetDateWindow() { return m_dateWindow; }
     CTitle* GetTitle() { return m_title; }
@@ -198,6 +200,7 @@ private:
     CFontDraw* m_fontDraw = nullptr;
     CGameMain* m_gameMain = nullptr;
     CMovieDxShow* m_movieDxShow = nullptr;
+    CMovieMci* m_movieMci = nullptr;
     CScript* m_script = nullptr;
     CWaipEffect* m_waipEffect = nullptr;
     CCircleEffect* m_circleEffect = nullptr;

@@ -46,6 +46,7 @@ public:
     // clock is past the last one. Shown() holds it (BGRX) until the next call.
     bool ShowDue();
     const std::vector<uint8_t>& Shown() const { return m_shown; }
+    int64_t ShownTime() const { return m_shownTime; }  // -1 before the first after a seek
 
 private:
     struct Frame {

@@ -19,6 +19,7 @@
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 #include "platform/ddraw/Faults.h"
+#include "platform/mm/MciDevices.h"
 #include "platform/mm/MoviePlayback.h"
 
 namespace nuv::core {
@@ -378,6 +379,7 @@ bool Active() {
 
 void Reset() {
     H();
+    nuv::mm::ResetMci();  // its pictures are GDI objects
     core::ResetAll();
     nuv::mm::ResetTimers();
     H().Reset();
@@ -403,6 +405,7 @@ void FailDirectDraw(DirectDrawCall call, int count, int32_t code) {
     ddraw::InjectFaults(static_cast<ddraw::FaultKind>(call), count, code);
 }
 void SetMovieSynchronous(bool on) { nuv::mm::SetMovieSynchronous(on); }
+void FailMci(MciFault fault, int count) { nuv::mm::InjectMciFault(static_cast<nuv::mm::MciFaultKind>(fault), count); }
 int PresentCount() { return H().Presents(); }
 bool CaptureWindow(const std::string& path) { return H().Capture(path); }
 

@@ -123,6 +123,17 @@ TEST_F(MovieDxShowTest, AClickSkipsToTheEndAndTheNextFrameFinishes) {
     EXPECT_TRUE(main.GetWaitLink()->IsResume());
 }
 
+TEST_F(MovieDxShowTest, ADisplayChangeRecreatesTheSampleAndPlaybackGoesOn) {
+    Run("<MoviePlay clip.mpg>");
+    ASSERT_TRUE(Playing());
+    Frame();
+    app->GetWindow()->GetReceiverList()->Dispatch(nullptr, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    nuv::headless::Advance(250);
+    Frame();
+    EXPECT_TRUE(Playing());
+    EXPECT_NEAR(ClientGrey(), 240 - 16 * 7, 8) << "the frame due at 250 ms, through the new sample";
+}
+
 TEST_F(MovieDxShowTest, TheQuitQuestionFinishesTheMovieFirst) {
     Run("<MoviePlay clip.mpg>");
     ASSERT_TRUE(Playing());
