@@ -1,4 +1,5 @@
 // The headless backend: a virtual clock, scripted input and message-box answers.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -329,7 +330,8 @@ private:
         return true;
     }
 
-    DWORD m_now = kClockStart;
+    // Read by the threads of the platform (timers, movie workers); moved by the user-interface thread.
+    std::atomic<DWORD> m_now{kClockStart};
     int m_idlePolls = 0;
     SIZE m_desktop = ReadDesktop();
     std::multimap<DWORD, headless::Event> m_scheduled;
