@@ -13,11 +13,11 @@
 #include "tests/support/Headless.h"
 #include "tools/moviewriter/MovieWriter.h"
 
-// Frame i shows its number in five bars of 32 columns, white for a 1 bit (bit 0 on the left).
+// Frame i shows its number (up to 63) in six bars of 26 columns, white for a 1 bit (bit 0 on the left).
 inline void Numbered(int i, uint8_t* rgb, int stride) {
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) {
-            const uint8_t v = (i >> (x / 32)) & 1 ? 255 : 0;
+            const uint8_t v = x < 156 && (i >> (x / 26)) & 1 ? 255 : 0;
             uint8_t* p = rgb + y * stride + 3 * x;
             p[0] = p[1] = p[2] = v;
         }
@@ -78,8 +78,8 @@ protected:
         d.dwSize = sizeof d;
         EXPECT_EQ(surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
         int n = 0;
-        for (int b = 0; b < 5; ++b)
-            if (static_cast<uint8_t*>(d.lpSurface)[(height / 2) * d.lPitch + (32 * b + 16) * 4 + 1] > 128) n |= 1 << b;
+        for (int b = 0; b < 6; ++b)
+            if (static_cast<uint8_t*>(d.lpSurface)[(height / 2) * d.lPitch + (26 * b + 13) * 4 + 1] > 128) n |= 1 << b;
         surface->Unlock(nullptr);
         return n;
     }
