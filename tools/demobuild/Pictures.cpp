@@ -5,9 +5,11 @@
 
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
+#include "tools/demobuild/ExtrasPictures.h"
 #include "tools/demobuild/Masks.h"
 #include "tools/demobuild/SystemPictures.h"
 #include "tools/demobuild/TitlePictures.h"
+#include "tools/demobuild/TrainingPictures.h"
 #include "tools/demobuild/WeatherPictures.h"
 #include "tools/demobuild/WideBackgrounds.h"
 
@@ -48,6 +50,8 @@ std::vector<NamedPicture> DrawPictures() {
     for (int k = 0; k < 4; ++k)
         out.push_back({"bg_street_lit" + std::to_string(k) + ".bmp", Street(k + 2).ToPicture(), Kind::Rgb24});
     for (NamedPicture& p : TitlePictures()) out.push_back(std::move(p));
+    for (NamedPicture& p : ExtrasPictures(out)) out.push_back(std::move(p));
+    for (NamedPicture& p : TrainingPictures()) out.push_back(std::move(p));
     return out;
 }
 
