@@ -21,6 +21,7 @@
 namespace {
 
 LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+int Listed(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM) { return 1; }
 
 // The display at that depth; every surface made afterwards takes its format.
 bool UseDisplay(int bits) {
@@ -30,8 +31,12 @@ bool UseDisplay(int bits) {
         wc.lpfnWndProc = Proc;
         wc.lpszClassName = "TextBench";
         RegisterClassA(&wc);
-        return CreateWindowExA(0, "TextBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                               nullptr);
+        HWND made = CreateWindowExA(0, "TextBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
+                                    nullptr);
+        // The font configuration loads on its own thread from the first GDI call; the program's
+        // opening and title take seconds before the first page, so it has loaded by then.
+        EnumFontFamiliesA(nullptr, "ＭＳ ゴシック", Listed, 0);
+        return made;
     }();
     static std::map<int, std::unique_ptr<CDirectDrawSurface>> primaries;
     setenv("NUV_DISPLAY_BPP", std::to_string(bits).c_str(), 1);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <future>
+#include <system_error>
 
 namespace nuv::gdi {
 namespace {
@@ -27,12 +29,28 @@ const char* const kRules = reinterpret_cast<const char*>(u8R"(<?xml version="1.0
 
 const FcChar8* Fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
 
-FcConfig* Config() {
-    static FcConfig* config = [] {
-        FcConfig* c = FcInitLoadConfigAndFonts();
-        if (c) FcConfigParseAndLoadFromMemory(c, Fc(kRules), FcFalse);
-        return c;
+FcConfig* LoadConfig() {
+    FcConfig* c = FcInitLoadConfigAndFonts();
+    if (c) FcConfigParseAndLoadFromMemory(c, Fc(kRules), FcFalse);
+    return c;
+}
+
+// Loading reads every font cache file, several milliseconds: it runs on a thread of its own from
+// the first GDI call on, so that the first page of text does not wait for it. A process leaving
+// early waits for the load at exit.
+std::shared_future<FcConfig*>& Loading() {
+    static std::shared_future<FcConfig*> loading = [] {
+        try {
+            return std::async(std::launch::async, LoadConfig).share();
+        } catch (const std::system_error&) {
+            return std::async(std::launch::deferred, LoadConfig).share();
+        }
     }();
+    return loading;
+}
+
+FcConfig* Config() {
+    static FcConfig* config = Loading().get();
     return config;
 }
 
@@ -65,6 +83,8 @@ FcPattern* Query(const std::string* family, int weight) {
 }
 
 }  // namespace
+
+void StartLoadingFonts() { Loading(); }
 
 bool MatchFace(const std::string& family, int weight, FaceLocation* out) {
     if (!Config()) return false;

@@ -7,6 +7,7 @@
 #include "platform/Display.h"
 #include "platform/Window.h"
 #include "platform/core/WindowData.h"
+#include "platform/gdi/FontMatch.h"
 
 namespace nuv::gdi {
 namespace {
@@ -68,6 +69,8 @@ HWND WindowOf(Objects& t, HDC dc) {
 
 Objects& Table() {
     static Objects t;
+    static const bool fontsLoading = (StartLoadingFonts(), true);
+    (void)fontsLoading;
     return t;
 }
 
