@@ -30,6 +30,9 @@ public:
     int SetFaceName(const char* name);
     int DrawText(CDirectDrawSurface* target, const char* text);
     int DrawTextDC(HDC dc, const char* text);
+    // Renders the glyphs DrawText would draw `text` with in the current look, size, weight and
+    // face, ahead and together (new ones on several threads); draws nothing.
+    int RenderAhead(const char* text);
     int SelectFont(HDC dc);
 
     // The glyph routines, one character each, at (x, y).

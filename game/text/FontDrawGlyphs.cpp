@@ -26,6 +26,19 @@ void CFontDraw::RenderToCanvas(const char* c, int cw, int ch, bool doubled) {
     m_cellHeight = height;
 }
 
+int CFontDraw::RenderAhead(const char* text) {
+    // The looks other than the plain one render the glyph at twice the cell (RenderToCanvas).
+    if (!Ready() || !text || m_mode == 1 || m_mode > 4) return 1;
+    const int height = m_cellHeight;
+    if (m_mode != 0) m_cellHeight = 2 * height;
+    WorkImage& canvas = m_work[0];
+    SelectFont(canvas.dc);
+    nuv::RenderGlyphsAhead(canvas.dc, text, static_cast<int>(std::strlen(text)));
+    DeleteFont(canvas.dc);
+    m_cellHeight = height;
+    return 1;
+}
+
 int CFontDraw::DrawGlyph(CDirectDrawSurface* target, const char* c, Look look, bool doubled, bool outlined) {
     if (!Ready() || !target || !c) return 1;
     uint8_t* pixels = target->Lock();
