@@ -5,6 +5,8 @@
 #include <future>
 #include <system_error>
 
+#include "platform/Gdi.h"
+
 namespace nuv::gdi {
 namespace {
 
@@ -36,7 +38,7 @@ FcConfig* LoadConfig() {
 }
 
 // Loading reads every font cache file, several milliseconds: it runs on a thread of its own from
-// the first GDI call on, so that the first page of text does not wait for it. A process leaving
+// StartLoadingFonts on, so that the first page of text does not wait for it. A process leaving
 // early waits for the load at exit.
 std::shared_future<FcConfig*>& Loading() {
     static std::shared_future<FcConfig*> loading = [] {
@@ -83,8 +85,6 @@ FcPattern* Query(const std::string* family, int weight) {
 }
 
 }  // namespace
-
-void StartLoadingFonts() { Loading(); }
 
 bool MatchFace(const std::string& family, int weight, FaceLocation* out) {
     if (!Config()) return false;
@@ -145,6 +145,8 @@ std::vector<std::string> JapaneseFamilies() {
 }
 
 }  // namespace nuv::gdi
+
+void nuv::StartLoadingFonts() { nuv::gdi::Loading(); }
 
 // Read by LeakSanitizer in sanitized builds: fontconfig keeps allocations of its configuration that
 // it never frees, and so do GLib and the accessibility bridge's D-Bus connection under GTK (their

@@ -14,9 +14,6 @@ struct FaceLocation {
     bool synthetic = false;  // fontconfig asks for emboldening: the face has no bold of its own
 };
 
-// Starts loading the font configuration in the background; the calls below wait for it.
-void StartLoadingFonts();
-
 // The face for a UTF-8 family name and a GDI weight (0 is regular): the mapped face of a Windows
 // name, the named family when it covers Japanese, otherwise the best Japanese face. False when
 // fontconfig knows no face covering Japanese.

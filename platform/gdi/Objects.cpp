@@ -7,7 +7,6 @@
 #include "platform/Display.h"
 #include "platform/Window.h"
 #include "platform/core/WindowData.h"
-#include "platform/gdi/FontMatch.h"
 
 namespace nuv::gdi {
 namespace {
@@ -69,8 +68,6 @@ HWND WindowOf(Objects& t, HDC dc) {
 
 Objects& Table() {
     static Objects t;
-    static const bool fontsLoading = (StartLoadingFonts(), true);
-    (void)fontsLoading;
     return t;
 }
 
