@@ -58,6 +58,11 @@
 #include "screens/effects/ZoomREffect.h"
 #include "screens/effects/WaitTask.h"
 #include "screens/modes/DateWindow.h"
+#include "screens/modes/ExtraData.h"
+#include "screens/modes/ModeAdd.h"
+#include "screens/modes/ModeBgm.h"
+#include "screens/modes/ModeCg.h"
+#include "screens/modes/ModeScene.h"
 #include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
 
@@ -148,11 +153,16 @@ CGameApp::CGameApp() {
     m_dateWindow = new CDateWindow;
     m_title = new CTitle;
     m_confirm = new CConfirmDialog;
+    m_modeCg = new CModeCg;
+    m_modeScene = new CModeScene;
+    m_modeBgm = new CModeBgm;
+    m_extraData = new CExtraData;
     m_commandList = new CCommandListDialog;
     m_commandList->Reset();
     m_quitPending = 0;
     m_work1 = new CDirectDrawSurface;
     m_work2 = new CDirectDrawSurface;
+    m_modeAdd = new CModeAdd;
 }
 
 CGameApp::~CGameApp() {
@@ -167,6 +177,7 @@ CGameApp::~CGameApp() {
         if (r->GetKind() == CEventReceiver::kKindGame) r->SetRemoved(1);
     receivers->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
+    delete m_modeAdd;
     delete m_work1;
     delete m_work2;
     delete m_gameMain;
@@ -218,6 +229,10 @@ CGameApp::~CGameApp() {
     delete m_dateWindow;
     delete m_title;
     delete m_confirm;
+    delete m_modeCg;
+    delete m_modeScene;
+    delete m_modeBgm;
+    delete m_extraData;
     delete m_commandList;
 }
 
@@ -379,6 +394,7 @@ int CGameApp::Run() {
     GetSize(&m_screenWidth, &m_screenHeight);
     m_script->SetBasePath(1);
     if (!OpenArchives()) return 0;
+    if (!m_extraData->Load(m_scriptArchive)) return 0;
     if (!m_instantChange->LoadTable(m_scriptArchive)) return 0;
     m_effectRunning = 0;
     m_script->GetGameData().AllocSaveBuffers();
@@ -478,6 +494,7 @@ uint32_t CGameApp::Shutdown() {
         m_instanceMutex = nullptr;
     }
     m_gameMain->Stop();
+    m_extraData->Release();
     return 1;
 }
 
@@ -552,6 +569,14 @@ void CGameApp::EnableMenuItem(UINT id, uint32_t enable) {
         return;
     }
     ::EnableMenuItem(bar, id, flags);
+}
+
+void CGameApp::SetMenuItemText(UINT id, const char* text) {
+    HWND window = GetWindow()->GetHandle();
+    HMENU bar = GetMenu(window);
+    if (!bar) return;
+    ModifyMenuA(bar, id, MF_BYCOMMAND | MF_STRING, id, text);
+    DrawMenuBar(window);
 }
 
 void CGameApp::ForceForeground(HWND hwnd) {

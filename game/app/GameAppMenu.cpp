@@ -16,6 +16,9 @@
 #include "screens/dialogs/ConfigDialog.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
+#include "screens/modes/ModeBgm.h"
+#include "screens/modes/ModeCg.h"
+#include "screens/modes/ModeScene.h"
 #include "screens/modes/Title.h"
 
 namespace {
@@ -74,6 +77,13 @@ uint32_t CGameApp::CanUseSystemMenu() {
                : 0;
 }
 
+void CGameApp::ConfirmReturnToTitle(bool withMusicGallery) {
+    m_modeCg->ConfirmReturnToTitle();
+    m_modeScene->ConfirmReturnToTitle();
+    if (withMusicGallery) m_modeBgm->ConfirmReturnToTitle();
+    m_gameMain->ConfirmReturnToTitle();
+}
+
 void CGameApp::MenuLoad() {
     // The title takes the load as its own button while it runs; otherwise the story queues it.
     if (!m_title->MenuLoad()) m_gameMain->RequestLoad();
@@ -99,9 +109,9 @@ void CGameApp::MenuCommand(UINT id) {
     HWND window = GetWindow()->GetHandle();
     switch (id) {
     case kReturnToTitle:
-        // The in-game option screen and the galleries ask first once they exist; each asks only
-        // while its own screen runs.
-        m_gameMain->ConfirmReturnToTitle();
+        // The in-game option screen asks first once it exists; each asks only while its own
+        // screen runs.
+        ConfirmReturnToTitle(true);
         break;
     case kSave:
         if (CanUseSystemMenu()) m_gameMain->RequestSave();
@@ -199,8 +209,7 @@ void CGameApp::KeyUp(WPARAM key) {
         break;
     }
     case 'T':
-        // As the menu's return to title, but the music gallery is not asked.
-        m_gameMain->ConfirmReturnToTitle();
+        ConfirmReturnToTitle(false);
         break;
     case 'C':
         // One opening of the option dialog: at once when the story does not run (on the title),
