@@ -63,6 +63,7 @@
 #include "screens/modes/ModeBgm.h"
 #include "screens/modes/ModeCg.h"
 #include "screens/modes/ModeScene.h"
+#include "screens/modes/TrainingScreen.h"
 #include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
 
@@ -151,6 +152,7 @@ CGameApp::CGameApp() {
     m_debugConfig = new CDebugConfig;
     m_debugConfig->Clear();
     m_dateWindow = new CDateWindow;
+    m_trainingScreen = new CTrainingScreen;
     m_title = new CTitle;
     m_confirm = new CConfirmDialog;
     m_modeCg = new CModeCg;
@@ -227,6 +229,7 @@ CGameApp::~CGameApp() {
     delete m_waitTask;
     delete m_debugConfig;
     delete m_dateWindow;
+    delete m_trainingScreen;
     delete m_title;
     delete m_confirm;
     delete m_modeCg;

@@ -20,6 +20,7 @@ class CTaskViewWindow;
 struct CDebugConfig;
 class CCircleEffect;
 class CDateWindow;
+class CTrainingScreen;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
@@ -162,6 +163,7 @@ public:
     CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
     CWaitTask* GetWaitTask() { return m_waitTask; }
     CDateWindow* GetDateWindow() { return m_dateWindow; }
+    CTrainingScreen* GetTrainingScreen() { return m_trainingScreen; }
     CTitle* GetTitle() { return m_title; }
     // The extras menu, its three galleries and their tables.
     CModeAdd* GetModeAdd() { return m_modeAdd; }
@@ -245,6 +247,7 @@ private:
     CConfirmDialog* m_confirm = nullptr;
     CWaitTask* m_waitTask = nullptr;
     CDateWindow* m_dateWindow = nullptr;
+    CTrainingScreen* m_trainingScreen = nullptr;
     CTitle* m_title = nullptr;
     CModeCg* m_modeCg = nullptr;
     CModeScene* m_modeScene = nullptr;
