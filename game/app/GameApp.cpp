@@ -57,7 +57,10 @@
 #include "screens/effects/ZoomEffect.h"
 #include "screens/effects/ZoomREffect.h"
 #include "screens/effects/WaitTask.h"
+#include "screens/modes/ConfigScreen.h"
 #include "screens/modes/DateWindow.h"
+#include "screens/modes/FlowChart.h"
+#include "screens/modes/ModeSaveLoad.h"
 #include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
 
@@ -147,12 +150,15 @@ CGameApp::CGameApp() {
     m_debugConfig->Clear();
     m_dateWindow = new CDateWindow;
     m_title = new CTitle;
+    m_configScreen = new CConfigScreen;
     m_confirm = new CConfirmDialog;
+    m_modeSaveLoad = new CModeSaveLoad;
     m_commandList = new CCommandListDialog;
     m_commandList->Reset();
     m_quitPending = 0;
     m_work1 = new CDirectDrawSurface;
     m_work2 = new CDirectDrawSurface;
+    m_flowChart = new CFlowChart;
 }
 
 CGameApp::~CGameApp() {
@@ -167,6 +173,7 @@ CGameApp::~CGameApp() {
         if (r->GetKind() == CEventReceiver::kKindGame) r->SetRemoved(1);
     receivers->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
+    delete m_flowChart;
     delete m_work1;
     delete m_work2;
     delete m_gameMain;
@@ -217,7 +224,9 @@ CGameApp::~CGameApp() {
     delete m_debugConfig;
     delete m_dateWindow;
     delete m_title;
+    delete m_configScreen;
     delete m_confirm;
+    delete m_modeSaveLoad;
     delete m_commandList;
 }
 

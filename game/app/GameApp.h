@@ -53,6 +53,9 @@ class CMovieDxShow;
 class CNameTable;
 class CScript;
 class CTitle;
+class CConfigScreen;
+class CFlowChart;
+class CModeSaveLoad;
 class CWaitTask;
 struct SystemData;
 
@@ -156,6 +159,10 @@ public:
     CWaitTask* GetWaitTask() { return m_waitTask; }
     CDateWindow* GetDateWindow() { return m_dateWindow; }
     CTitle* GetTitle() { return m_title; }
+    // The route chart, and the in-game save and option screens, which nothing starts.
+    CFlowChart* GetFlowChart() { return m_flowChart; }
+    CModeSaveLoad* GetModeSaveLoad() { return m_modeSaveLoad; }
+    CConfigScreen* GetConfigScreen() { return m_configScreen; }
     // 1 while a scene replay started from the extras runs.
     void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
     uint32_t IsSceneReplay() const { return m_sceneReplay; }
@@ -182,6 +189,8 @@ private:
     void ToggleSetting(int32_t& word, UINT item, bool sound);
     // Load from the menu or the key: the title's load button, else the story's queue.
     void MenuLoad();
+    // The menu's and the key's return to title: the question of the screen that runs.
+    void ReturnToTitle();
 
     uint32_t m_movieSkip = 0;
     CDirectDrawSurface* m_work1 = nullptr;
@@ -230,6 +239,9 @@ private:
     CWaitTask* m_waitTask = nullptr;
     CDateWindow* m_dateWindow = nullptr;
     CTitle* m_title = nullptr;
+    CConfigScreen* m_configScreen = nullptr;
+    CModeSaveLoad* m_modeSaveLoad = nullptr;
+    CFlowChart* m_flowChart = nullptr;
     CConfigDialog* m_configDialog = nullptr;
     CSaveLoadDlg* m_saveLoadDlg = nullptr;
     CScriptViewer* m_scriptViewer = nullptr;

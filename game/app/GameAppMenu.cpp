@@ -16,6 +16,8 @@
 #include "screens/dialogs/ConfigDialog.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
+#include "screens/modes/ConfigScreen.h"
+#include "screens/modes/ModeSaveLoad.h"
 #include "screens/modes/Title.h"
 
 namespace {
@@ -63,15 +65,24 @@ void CGameApp::SetFullScreen(uint32_t on) {
 }
 
 uint32_t CGameApp::CanUseSystemMenu() {
-    // The MCI movie player and the in-game option and save screens join this test, in that order
-    // after the DirectShow player, once they are built.
+    // The MCI movie player joins this test after the DirectShow player once it is built.
     const auto runs = [this](const CTask* task, const CWaitLink* link) {
         return task && GetTaskList()->Contains(task) && !link->IsStopped();
     };
     return runs(m_gameMain, m_gameMain->GetWaitLink()) || runs(m_title, m_title->GetWaitLink()) ||
-                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink())
+                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink()) ||
+                   runs(m_configScreen, m_configScreen->GetWaitLink()) ||
+                   runs(m_modeSaveLoad, m_modeSaveLoad->GetWaitLink())
                ? 1
                : 0;
+}
+
+void CGameApp::ReturnToTitle() {
+    // Each screen asks only while it runs. The option screen's question ends the round; the
+    // galleries ask before the story once they exist.
+    if (m_configScreen->ConfirmReturnToTitle()) return;
+    m_gameMain->ConfirmReturnToTitle();
+    m_modeSaveLoad->ConfirmReturnToTitle();
 }
 
 void CGameApp::MenuLoad() {
@@ -99,9 +110,7 @@ void CGameApp::MenuCommand(UINT id) {
     HWND window = GetWindow()->GetHandle();
     switch (id) {
     case kReturnToTitle:
-        // The in-game option screen and the galleries ask first once they exist; each asks only
-        // while its own screen runs.
-        m_gameMain->ConfirmReturnToTitle();
+        ReturnToTitle();
         break;
     case kSave:
         if (CanUseSystemMenu()) m_gameMain->RequestSave();
@@ -200,7 +209,7 @@ void CGameApp::KeyUp(WPARAM key) {
     }
     case 'T':
         // As the menu's return to title, but the music gallery is not asked.
-        m_gameMain->ConfirmReturnToTitle();
+        ReturnToTitle();
         break;
     case 'C':
         // One opening of the option dialog: at once when the story does not run (on the title),

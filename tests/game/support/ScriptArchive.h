@@ -17,7 +17,9 @@
 class ScriptArchive {
 public:
     // Entry names and their bytes; the archive is a packed one.
-    explicit ScriptArchive(std::initializer_list<std::pair<std::string, std::string>> files) {
+    explicit ScriptArchive(std::initializer_list<std::pair<std::string, std::string>> files)
+        : ScriptArchive(std::vector<std::pair<std::string, std::string>>(files)) {}
+    explicit ScriptArchive(const std::vector<std::pair<std::string, std::string>>& files) {
         static int serial = 0;
         m_dir = std::filesystem::temp_directory_path() /
                 ("nuvscript" + std::to_string(getpid()) + "_" + std::to_string(serial++));
