@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         ASSERT_EQ(Back()->Create(800, 600, CDirectDrawSurface::kSystemMemory), 0);
-        pictures = std::make_unique<ScriptArchive>(ChartPictures());
+        pictures = std::make_unique<ScriptArchive>(ChartPictures(), false);
         pictures->OpenInto(app->GetPictArchive());
     }
     CFlowChart* Chart() { return app->GetFlowChart(); }
@@ -123,8 +123,7 @@ TEST_F(FlowChartTest, TheLastOpenRouteInTheOrderGivesTheChart) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.picture);
-        TearDown();
-        SetUp();
+        Variables().Clear();
         for (const auto& [name, value] : r.routes) Set(name, value);
         EXPECT_EQ(CFlowChart::IsAnyRouteOpen(), r.anyOpen);
         Back()->FillRect(0, 0, 800, 600, 0, 0, 0);
