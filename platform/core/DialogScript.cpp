@@ -1,4 +1,4 @@
-// Scripted dialog actions and colour answers.
+// Scripted dialog actions, colour answers and About boxes closed.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -18,6 +18,7 @@ namespace {
 struct State {
     std::map<WORD, std::deque<std::string>> lines;
     std::deque<std::optional<COLORREF>> colours;
+    int abouts = 0;  // About boxes to be closed with OK once drawn
 };
 
 State& S() {
@@ -121,6 +122,20 @@ bool TakeColour(std::optional<COLORREF>* answer) {
     return true;
 }
 
+bool AddAboutLine(const std::string& rest) {
+    std::istringstream s(rest);
+    std::string answer;
+    if (!(s >> answer) || answer != "ok") return false;
+    ++S().abouts;
+    return true;
+}
+
+bool TakeAbout() {
+    if (S().abouts == 0) return false;
+    --S().abouts;
+    return true;
+}
+
 bool HasLine(WORD resource) {
     auto it = S().lines.find(resource);
     return it != S().lines.end() && !it->second.empty();
@@ -146,7 +161,10 @@ bool LoadFile(const std::string& path) {
         std::string first, rest;
         if (!(s >> first) || first[0] == '#') continue;
         std::getline(s, rest);
-        bool ok = first == "dialog" ? AddDialogLine(rest) : first == "color" ? AddColourLine(rest) : false;
+        bool ok = first == "dialog"  ? AddDialogLine(rest)
+                  : first == "color" ? AddColourLine(rest)
+                  : first == "about" ? AddAboutLine(rest)
+                                     : false;
         if (!ok) {
             std::fprintf(stderr, "dialog script %s:%d: cannot read \"%s\"\n", path.c_str(), number, line.c_str());
             return false;

@@ -1,4 +1,4 @@
-// Scripted dialog actions and colour answers (NUV_INPUT lines in headless, NUV_DIALOG_SCRIPT
+// Scripted dialog actions, colour answers and About boxes closed (NUV_INPUT lines in headless, NUV_DIALOG_SCRIPT
 // under GTK): queued per dialog resource, performed by the backends' modal loops through the
 // player's actions of platform/DialogInput.h.
 #pragma once
@@ -15,13 +15,17 @@ namespace nuv::core::script {
 bool AddDialogLine(const std::string& rest);
 // "RRGGBB" or "cancel".
 bool AddColourLine(const std::string& rest);
+// "ok": the next About box is closed with OK (under GTK once it has been drawn).
+bool AddAboutLine(const std::string& rest);
+// Whether an About box was scripted to be closed, taking that line.
+bool TakeAbout();
 void QueueColour(std::optional<COLORREF> colour);
 // The next scripted colour answer; false when none is queued.
 bool TakeColour(std::optional<COLORREF>* answer);
 bool HasLine(WORD resource);
 // Performs the next line for the dialog's resource; a line on stderr when it does nothing.
 void PerformNext(HWND dialog);
-// Reads a file of "dialog" and "color" lines; false (with a line on stderr) when unreadable.
+// Reads a file of "dialog", "color" and "about" lines; false (with a line on stderr) when unreadable.
 bool LoadFile(const std::string& path);
 void Reset();
 

@@ -70,4 +70,39 @@ TEST_F(SaveLoad, ALoadBringsBackThePageThatWasSaved) {
     EXPECT_LT(Differing(saved, loaded), 600) << Differing(later, loaded);
 }
 
+TEST_F(SaveLoad, TheTitlesLoadButtonStartsTheStoryFromASave) {
+    // First run: six pages, save to slot 1, one page more, quit.
+    const int start = kStoryStartMs + 2700;
+    auto at = [&](int ms) { return std::to_string(start + ms); };
+    std::string input = std::string(kNewGameInput) + at(100) + " move 150 452\n";
+    for (int i = 0; i < 6; ++i) {
+        const int t = 2000 * (i + 1);
+        input += at(t) + " ldown 150 452\n" + at(t + 20) + " lup 150 452\n";
+    }
+    input += at(14000) + " capture saved.bmp\n" + at(14100) + " keydown 83\n" + at(14120) + " keyup 83\n";
+    input += "dialog 114 select 1065 0\ndialog 114 click 1068\nbox ok\ndialog 114 click 1071\n";
+    input += at(16000) + " ldown 150 452\n" + at(16020) + " lup 150 452\n";
+    input += at(18000) + " capture next.bmp\n" + at(18500) + " close\nbox ok\n";
+    ASSERT_EQ(Run(input, {"NUV_LOCAL_TIME=2026-12-19 11:00"}, 60), 0);
+    const std::string saved = ReadFile("saved.bmp"), next = ReadFile("next.bmp");
+    ASSERT_GT(Differing(saved, next), 2000);
+
+    // Second run: past the opening, the title's load button; row 1, ロード, yes. The title fades
+    // into the saved page, and a click goes on to the page after it.
+    input = "300 ldown 400 300\n320 lup 400 300\n1400 capture title.bmp\n1500 move 340 497\n"
+            "1600 ldown 340 497\n1620 lup 340 497\n"
+            "dialog 114 select 1065 0\ndialog 114 click 1067\nbox ok\n"
+            "5000 move 150 452\n5000 capture loaded.bmp\n5100 ldown 150 452\n5120 lup 150 452\n"
+            "7100 capture loaded-next.bmp\n7500 close\nbox ok\n";
+    ASSERT_EQ(Run(input, {"NUV_LOCAL_TIME=2026-12-19 12:00"}, 60), 0);
+    std::ifstream record(dir / "record.txt");
+    std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("dialog\t114\t" + U8(u8"ロードするファイルを選択して下さい") + "\t1"), std::string::npos) << text;
+    const std::string title = ReadFile("title.bmp"), loaded = ReadFile("loaded.bmp");
+    EXPECT_TRUE(ShowsPicture(title, "title_05.bmp"));
+    EXPECT_GT(Differing(saved, title), 2000);
+    EXPECT_LT(Differing(saved, loaded), 600) << Differing(title, loaded);
+    EXPECT_LT(Differing(next, ReadFile("loaded-next.bmp")), 600);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Runs one of the program's dialogs on the GTK backend, for the test under Xvfb: a main window,
-// the dialog over it, worked by NUV_DIALOG_SCRIPT. Prints the dialog's result.
+// the dialog over it, worked by NUV_DIALOG_SCRIPT. Prints the dialog's result. "about" shows
+// the About box as the game's version command does: its title, version line and icon 103.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,7 +84,16 @@ int main(int argc, char** argv) {
     RegisterClassA(&wc);
     HWND owner = CreateWindowExA(0, "Probe", "probe", 0x00CA0000, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(owner, SW_SHOW);
-    INT_PTR r = DialogBoxParamA(nuv::ToInstance(&nuv::g_programResources), MAKEINTRESOURCEA(static_cast<WORD>(id)), owner,
+    HINSTANCE resources = nuv::ToInstance(&nuv::g_programResources);
+    if (argc > 1 && std::string(argv[1]) == "about") {
+        char title[256] = {};
+        LoadStringA(resources, 1, title, sizeof title);
+        ShellAboutA(owner, title, "Version 1.00", LoadIconA(resources, MAKEINTRESOURCEA(103)));
+        std::printf("about closed\n");
+        DestroyWindow(owner);
+        return 0;
+    }
+    INT_PTR r = DialogBoxParamA(resources, MAKEINTRESOURCEA(static_cast<WORD>(id)), owner,
                                 Proc, 0);
     std::printf("result %ld painted %d\n", static_cast<long>(r), g_painted);
     DestroyWindow(owner);

@@ -59,7 +59,7 @@ private:
 bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 // Output of the probe, or "" when it did not finish in time.
-std::string RunProbeOnce(const std::string& display, const fs::path& dir, int dialog) {
+std::string RunProbeOnce(const std::string& display, const fs::path& dir, const std::string& dialog) {
     std::vector<std::string> env = {"NUV_PLATFORM=gtk", "DISPLAY=" + display, "NUV_AUDIO=none",
                                     "NUV_DIALOG_SCRIPT=" + (dir / "script.txt").string(),
                                     "NUV_DIALOG_SHOTS=" + dir.string()};
@@ -70,7 +70,7 @@ std::string RunProbeOnce(const std::string& display, const fs::path& dir, int di
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string program = NUV_DIALOG_PROBE, arg = std::to_string(dialog), out = (dir / "out.txt").string();
+    std::string program = NUV_DIALOG_PROBE, arg = dialog, out = (dir / "out.txt").string();
     char* argv[] = {program.data(), arg.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -94,7 +94,7 @@ std::string RunProbeOnce(const std::string& display, const fs::path& dir, int di
 }
 
 // A fresh server may refuse the first connection for a moment.
-std::string RunProbe(const std::string& display, const fs::path& dir, int dialog) {
+std::string RunProbe(const std::string& display, const fs::path& dir, const std::string& dialog) {
     for (int attempt = 0;; ++attempt) {
         std::string out = RunProbeOnce(display, dir, dialog);
         std::ifstream err(dir / "err.txt");
@@ -129,7 +129,7 @@ TEST_F(GtkDialogTest, TheCommandListIsShownAndClosedByItsButton) {
     Xvfb x;
     ASSERT_FALSE(x.Display().empty());
     std::ofstream(dir / "script.txt") << "dialog 119 click 1080\n";
-    EXPECT_EQ(RunProbe(x.Display(), dir, 119).substr(0, 11), "result 1080") << x.Display();
+    EXPECT_EQ(RunProbe(x.Display(), dir, "119").substr(0, 11), "result 1080") << x.Display();
     EXPECT_TRUE(Picture(dir / "dialog-119-01.png"));
 }
 
@@ -138,12 +138,20 @@ TEST_F(GtkDialogTest, TheSaveListShowsRowsPaintsItsPictureAndTakesKeys) {
     ASSERT_FALSE(x.Display().empty());
     // A click on a sort button, a row chosen, then Esc (IDCANCEL).
     std::ofstream(dir / "script.txt") << "dialog 114 click 1062\ndialog 114 select 1065 1\ndialog 114 key 1065 27\n";
-    std::string out = RunProbe(x.Display(), dir, 114);
+    std::string out = RunProbe(x.Display(), dir, "114");
     EXPECT_EQ(out.substr(0, 8), "result 2") << out;
     EXPECT_NE(out.find("painted"), std::string::npos);
     EXPECT_NE(out, "result 2 painted 0");
     EXPECT_TRUE(Picture(dir / "dialog-114-01.png"));
     EXPECT_TRUE(Picture(dir / "dialog-114-03.png"));
+}
+
+TEST_F(GtkDialogTest, TheAboutBoxIsShownThenClosedByItsScript) {
+    Xvfb x;
+    ASSERT_FALSE(x.Display().empty());
+    std::ofstream(dir / "script.txt") << "about ok\n";
+    EXPECT_EQ(RunProbe(x.Display(), dir, "about"), "about closed") << x.Display();
+    EXPECT_TRUE(Picture(dir / "about-01.png"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/Cp932.h"
@@ -559,19 +560,24 @@ void Sync(HWND h) {
         gtk_tree_view_columns_autosize(GTK_TREE_VIEW(wd.inner));
 }
 
-void SaveShot(HWND dialog) {
+// A PNG of a top-level window into NUV_DIALOG_SHOTS, named `name`-NN.png.
+void SaveWindowShot(GtkWidget* window, const std::string& name) {
     const char* folder = std::getenv("NUV_DIALOG_SHOTS");
-    auto it = S().widgets.find(dialog);
-    if (!folder || it == S().widgets.end() || !it->second.window) return;
-    GdkWindow* gw = gtk_widget_get_window(it->second.window);
+    GdkWindow* gw = folder && window ? gtk_widget_get_window(window) : nullptr;
     if (!gw) return;
     int width = gdk_window_get_width(gw), height = gdk_window_get_height(gw);
     GdkPixbuf* shot = gdk_pixbuf_get_from_window(gw, 0, 0, width, height);
     if (!shot) return;
     char path[512];
-    std::snprintf(path, sizeof path, "%s/dialog-%u-%02d.png", folder, dialog::ResourceOf(dialog), ++S().shots);
+    std::snprintf(path, sizeof path, "%s/%s-%02d.png", folder, name.c_str(), ++S().shots);
     gdk_pixbuf_save(shot, path, "png", nullptr, nullptr);
     g_object_unref(shot);
+}
+
+void SaveShot(HWND dialog) {
+    auto it = S().widgets.find(dialog);
+    if (it != S().widgets.end())
+        SaveWindowShot(it->second.window, "dialog-" + std::to_string(dialog::ResourceOf(dialog)));
 }
 
 gboolean Flush(gpointer) {
@@ -601,6 +607,16 @@ gboolean Flush(gpointer) {
 }
 
 gboolean Tick(gpointer) { return G_SOURCE_CONTINUE; }
+
+// NUV_DIALOG_SCRIPT, read when the first dialog or box of the run opens.
+void LoadDialogScript() {
+    static bool loaded = false;
+    const char* script = std::getenv("NUV_DIALOG_SCRIPT");
+    if (script && !loaded) {
+        loaded = true;
+        core::script::LoadFile(script);
+    }
+}
 
 }  // namespace
 
@@ -632,12 +648,7 @@ GtkWindow* WindowOf(HWND dialog) {
 void RunModal(HWND dialog) {
     // A short tick keeps posted messages and paints moving while GTK has nothing to do.
     guint tick = g_timeout_add(20, Tick, nullptr);
-    const char* script = std::getenv("NUV_DIALOG_SCRIPT");
-    static bool loaded = false;
-    if (script && !loaded) {
-        loaded = true;
-        core::script::LoadFile(script);
-    }
+    LoadDialogScript();
     gint64 next = g_get_monotonic_time() + 700000;
     auto ended = [dialog] {
         core::DialogData* d = core::FindDialog(dialog);
@@ -660,6 +671,7 @@ void RunModal(HWND dialog) {
 }
 
 bool ChooseColour(GtkWindow* parent, COLORREF* colour, COLORREF* custom) {
+    LoadDialogScript();
     std::optional<COLORREF> scripted;
     if (core::script::TakeColour(&scripted)) {
         if (scripted) *colour = *scripted;
@@ -712,10 +724,20 @@ void About(GtkWindow* parent, const std::string& title, const std::string& other
     bool done = false;
     g_signal_connect(about, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer p) { *static_cast<bool*>(p) = true; }), &done);
     gtk_widget_show_all(about);
+    // A scripted box is pictured once drawn, then closed as its OK button would close it.
+    LoadDialogScript();
+    const bool scripted = core::script::TakeAbout();
+    guint tick = scripted ? g_timeout_add(20, Tick, nullptr) : 0;
+    const gint64 closeAt = g_get_monotonic_time() + 700000;
     while (!done) {
         core::PumpModal();
+        if (scripted && g_get_monotonic_time() >= closeAt) {
+            SaveWindowShot(about, "about");
+            gtk_dialog_response(GTK_DIALOG(about), GTK_RESPONSE_OK);
+        }
         if (!done) g_main_context_iteration(nullptr, TRUE);
     }
+    if (tick) g_source_remove(tick);
     gtk_widget_destroy(about);
 }
 

@@ -270,10 +270,12 @@ private:
             m_drivesAfterBox.emplace(after, drive);
             return true;
         }
-        if (first == "dialog" || first == "color") {
+        if (first == "dialog" || first == "color" || first == "about") {
             std::string rest;
             std::getline(s, rest);
-            return first == "dialog" ? core::script::AddDialogLine(rest) : core::script::AddColourLine(rest);
+            return first == "dialog"  ? core::script::AddDialogLine(rest)
+                   : first == "color" ? core::script::AddColourLine(rest)
+                                      : core::script::AddAboutLine(rest);
         }
         if (first == "box") {
             std::string name;

@@ -96,6 +96,7 @@ bool ChooseColour(COLORREF* colour) {
 }
 
 void About(HWND owner, const std::string& title, const std::string& other, HICON icon) {
+    core::script::TakeAbout();  // it closes at once in any case
     core::PumpModal();
     S().abouts.push_back({owner, title, other, icon});
     Record("about\t" + Cp932ToUtf8(title) + "\t" + Cp932ToUtf8(other));

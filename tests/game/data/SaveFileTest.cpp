@@ -1,5 +1,6 @@
 // Save files: the body scrambler, the thumbnail, the header block alone, and a save made in a
 // running story read back into it.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "game/script/Script.h"
 #include "platform/Headless.h"
 #include "tests/game/scene/ScenePictures.h"
+#include "tests/engine/display/DisplayFixture.h"
 #include "tests/game/support/AppFixture.h"
 #include "tests/game/support/ScriptArchive.h"
 #include "tests/sound/SoundData.h"
@@ -111,6 +113,72 @@ TEST_F(SaveThumbnail, ACheckerboardAveragesThroughTheStretch) {
     DrawSaveThumbnail(header.data(), &thumb);
     const uint8_t* p = header.data() + savefile::kPictureOffset + 3 * (5 * 128 + 9);
     EXPECT_EQ(scenetest::Pixel(thumb, 9, 5), static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]));
+}
+
+// The thumbnail is read straight from the screen through the stretch's tables; it must equal,
+// byte for byte, the one made by drawing the 640x480 stretch first (a 24-bit copy of the screen,
+// the stretch, then the 5x5 averages), in the DIB form and every display format, at the save's
+// size and at others.
+struct ThumbnailCase {
+    int bits;  // 0: the DIB form, no device
+    int width, height;
+};
+const ThumbnailCase kThumbnailCases[] = {{0, 800, 600},  {32, 800, 600}, {16, 800, 600}, {15, 800, 600},
+                                         {24, 800, 600}, {0, 333, 257},  {32, 1001, 703}};
+
+std::vector<uint8_t> ThumbnailThroughTheStretch(CDirectDrawSurface& screen) {
+    const int w = screen.GetWidth(), h = screen.GetHeight();
+    CDIB copy, big;
+    copy.Create(w, h, 1, 24);
+    copy.CopyFromSurface(&screen);
+    big.Create(640, 480, 1, 24);
+    big.StretchBlt(0, 0, 640, 480, &copy, 0, 0, w, h);
+    std::vector<uint8_t> picture;
+    for (int ty = 0; ty < 96; ++ty)
+        for (int tx = 0; tx < 128; ++tx)
+            for (int c = 0; c < 3; ++c) {
+                uint32_t sum = 0;
+                for (int y = 5 * ty; y < 5 * ty + 5; ++y)
+                    for (int x = 5 * tx; x < 5 * tx + 5; ++x) sum += big.GetPixelPtr(x, y)[c];
+                picture.push_back(static_cast<uint8_t>(sum / 25));
+            }
+    return picture;
+}
+
+class SaveThumbnailFormats : public DisplayTest {
+protected:
+    void TearDown() override {
+        primary.Release();
+        ReturnDisplayToGdi();
+        DisplayTest::TearDown();
+    }
+    CDirectDrawSurface primary;
+};
+
+TEST_F(SaveThumbnailFormats, EqualsTheDrawnStretchByteForByte) {
+    std::mt19937 random(11);
+    for (const ThumbnailCase& c : kThumbnailCases) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        primary.Release();
+        if (c.bits) {
+            SetDisplayBpp(c.bits);
+            ASSERT_EQ(GetDirectDrawManager()->Init(Hwnd(), 0, 0), 0);
+            ASSERT_EQ(GetDirectDrawManager()->CreatePrimarySurface(&primary), 0);
+        } else {
+            ReturnDisplayToGdi();
+        }
+        CDirectDrawSurface screen;
+        ASSERT_EQ(screen.Create(c.width, c.height, CDirectDrawSurface::kSystemMemory), 0);
+        ASSERT_EQ(screen.GetPixelFormat() == 0, c.bits == 0);
+        uint8_t* p = screen.Lock();
+        for (int i = 0; i < screen.GetPitch() * c.height; ++i) p[i] = static_cast<uint8_t>(random());
+        screen.Unlock();
+        std::vector<uint8_t> header(savefile::kHeaderBlock, 7);
+        MakeSaveThumbnail(header.data(), &screen);
+        const std::vector<uint8_t> expected = ThumbnailThroughTheStretch(screen);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), header.begin() + savefile::kPictureOffset));
+        EXPECT_EQ(header[0], 7);
+    }
 }
 
 // A story inside a real application: main.txt calls sub.txt with JumpR, which shows a page.
