@@ -59,8 +59,13 @@
 #include "screens/effects/WaitTask.h"
 #include "screens/modes/ConfigScreen.h"
 #include "screens/modes/DateWindow.h"
+#include "screens/modes/ExtraData.h"
 #include "screens/modes/FlowChart.h"
+#include "screens/modes/ModeAdd.h"
+#include "screens/modes/ModeBgm.h"
+#include "screens/modes/ModeCg.h"
 #include "screens/modes/ModeSaveLoad.h"
+#include "screens/modes/ModeScene.h"
 #include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
 
@@ -153,12 +158,17 @@ CGameApp::CGameApp() {
     m_configScreen = new CConfigScreen;
     m_confirm = new CConfirmDialog;
     m_modeSaveLoad = new CModeSaveLoad;
+    m_modeCg = new CModeCg;
+    m_modeScene = new CModeScene;
+    m_modeBgm = new CModeBgm;
+    m_extraData = new CExtraData;
     m_commandList = new CCommandListDialog;
     m_commandList->Reset();
     m_quitPending = 0;
     m_work1 = new CDirectDrawSurface;
     m_work2 = new CDirectDrawSurface;
     m_flowChart = new CFlowChart;
+    m_modeAdd = new CModeAdd;
 }
 
 CGameApp::~CGameApp() {
@@ -173,6 +183,7 @@ CGameApp::~CGameApp() {
         if (r->GetKind() == CEventReceiver::kKindGame) r->SetRemoved(1);
     receivers->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
+    delete m_modeAdd;
     delete m_flowChart;
     delete m_work1;
     delete m_work2;
@@ -227,6 +238,10 @@ CGameApp::~CGameApp() {
     delete m_configScreen;
     delete m_confirm;
     delete m_modeSaveLoad;
+    delete m_modeCg;
+    delete m_modeScene;
+    delete m_modeBgm;
+    delete m_extraData;
     delete m_commandList;
 }
 
@@ -388,6 +403,7 @@ int CGameApp::Run() {
     GetSize(&m_screenWidth, &m_screenHeight);
     m_script->SetBasePath(1);
     if (!OpenArchives()) return 0;
+    if (!m_extraData->Load(m_scriptArchive)) return 0;
     if (!m_instantChange->LoadTable(m_scriptArchive)) return 0;
     m_effectRunning = 0;
     m_script->GetGameData().AllocSaveBuffers();
@@ -487,6 +503,7 @@ uint32_t CGameApp::Shutdown() {
         m_instanceMutex = nullptr;
     }
     m_gameMain->Stop();
+    m_extraData->Release();
     return 1;
 }
 
@@ -561,6 +578,14 @@ void CGameApp::EnableMenuItem(UINT id, uint32_t enable) {
         return;
     }
     ::EnableMenuItem(bar, id, flags);
+}
+
+void CGameApp::SetMenuItemText(UINT id, const char* text) {
+    HWND window = GetWindow()->GetHandle();
+    HMENU bar = GetMenu(window);
+    if (!bar) return;
+    ModifyMenuA(bar, id, MF_BYCOMMAND | MF_STRING, id, text);
+    DrawMenuBar(window);
 }
 
 void CGameApp::ForceForeground(HWND hwnd) {

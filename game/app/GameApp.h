@@ -46,7 +46,12 @@ class CLeafEffect;
 class CRainEffect;
 class CSnowEffect;
 class CDirectDrawSurface;
+class CExtraData;
 class CGameMain;
+class CModeAdd;
+class CModeBgm;
+class CModeCg;
+class CModeScene;
 class CFontDraw;
 class CMesWinDraw;
 class CMovieDxShow;
@@ -89,6 +94,8 @@ public:
     uint32_t Quit();
     uint32_t SetMenuCheck(UINT id, uint32_t state);
     void EnableMenuItem(UINT id, uint32_t enable);
+    // The menu bar's item `id` reads `text` (CP932) from now on.
+    void SetMenuItemText(UINT id, const char* text);
     void ForceForeground(HWND hwnd);
     // The option menu's check marks from the settings, and the screen-size pair from the display.
     void SyncMenuChecks(const SystemData& data);
@@ -163,6 +170,12 @@ public:
     CFlowChart* GetFlowChart() { return m_flowChart; }
     CModeSaveLoad* GetModeSaveLoad() { return m_modeSaveLoad; }
     CConfigScreen* GetConfigScreen() { return m_configScreen; }
+    // The extras menu, its three galleries and their tables.
+    CModeAdd* GetModeAdd() { return m_modeAdd; }
+    CModeBgm* GetModeBgm() { return m_modeBgm; }
+    CModeCg* GetModeCg() { return m_modeCg; }
+    CModeScene* GetModeScene() { return m_modeScene; }
+    CExtraData* GetExtraData() { return m_extraData; }
     // 1 while a scene replay started from the extras runs.
     void SetSceneReplay(uint32_t value) { m_sceneReplay = value; }
     uint32_t IsSceneReplay() const { return m_sceneReplay; }
@@ -189,8 +202,10 @@ private:
     void ToggleSetting(int32_t& word, UINT item, bool sound);
     // Load from the menu or the key: the title's load button, else the story's queue.
     void MenuLoad();
-    // The menu's and the key's return to title: the question of the screen that runs.
-    void ReturnToTitle();
+    // The return-to-title questions, each asking only while its screen runs: the in-game option
+    // screen's ends the round; otherwise the galleries', the story's and the in-game save screen's,
+    // in that order. The key leaves out the music gallery.
+    void ConfirmReturnToTitle(bool withMusicGallery);
 
     uint32_t m_movieSkip = 0;
     CDirectDrawSurface* m_work1 = nullptr;
@@ -242,6 +257,11 @@ private:
     CConfigScreen* m_configScreen = nullptr;
     CModeSaveLoad* m_modeSaveLoad = nullptr;
     CFlowChart* m_flowChart = nullptr;
+    CModeCg* m_modeCg = nullptr;
+    CModeScene* m_modeScene = nullptr;
+    CModeBgm* m_modeBgm = nullptr;
+    CExtraData* m_extraData = nullptr;
+    CModeAdd* m_modeAdd = nullptr;
     CConfigDialog* m_configDialog = nullptr;
     CSaveLoadDlg* m_saveLoadDlg = nullptr;
     CScriptViewer* m_scriptViewer = nullptr;

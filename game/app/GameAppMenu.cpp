@@ -17,7 +17,10 @@
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "screens/modes/ConfigScreen.h"
+#include "screens/modes/ModeBgm.h"
+#include "screens/modes/ModeCg.h"
 #include "screens/modes/ModeSaveLoad.h"
+#include "screens/modes/ModeScene.h"
 #include "screens/modes/Title.h"
 
 namespace {
@@ -77,10 +80,11 @@ uint32_t CGameApp::CanUseSystemMenu() {
                : 0;
 }
 
-void CGameApp::ReturnToTitle() {
-    // Each screen asks only while it runs. The option screen's question ends the round; the
-    // galleries ask before the story once they exist.
+void CGameApp::ConfirmReturnToTitle(bool withMusicGallery) {
     if (m_configScreen->ConfirmReturnToTitle()) return;
+    m_modeCg->ConfirmReturnToTitle();
+    m_modeScene->ConfirmReturnToTitle();
+    if (withMusicGallery) m_modeBgm->ConfirmReturnToTitle();
     m_gameMain->ConfirmReturnToTitle();
     m_modeSaveLoad->ConfirmReturnToTitle();
 }
@@ -110,7 +114,7 @@ void CGameApp::MenuCommand(UINT id) {
     HWND window = GetWindow()->GetHandle();
     switch (id) {
     case kReturnToTitle:
-        ReturnToTitle();
+        ConfirmReturnToTitle(true);
         break;
     case kSave:
         if (CanUseSystemMenu()) m_gameMain->RequestSave();
@@ -209,7 +213,7 @@ void CGameApp::KeyUp(WPARAM key) {
     }
     case 'T':
         // As the menu's return to title, but the music gallery is not asked.
-        ReturnToTitle();
+        ConfirmReturnToTitle(false);
         break;
     case 'C':
         // One opening of the option dialog: at once when the story does not run (on the title),

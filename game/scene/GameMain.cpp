@@ -107,7 +107,9 @@ void CGameMain::ResetState() {
     m_autoTimer.Clear();
     m_pendingWait = 0;
     m_choiceIndex = -1;
-    StopAutoOrSkipQuiet();
+    // Auto mode read from system.dat, or on when a save is loaded, goes off here: its menu check
+    // goes with it, or the item would show auto running and its next use turn it on again.
+    StopAutoOrSkip();
     if (g_pApp && GameApp()->GetMesWinDraw()) GameApp()->GetMesWinDraw()->SetShown(1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/file/Archive.h"
 #include "game/app/GameApp.h"
 #include "game/data/FieldText.h"
+#include "game/data/PictureSeen.h"
 #include "game/data/ScriptState.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
@@ -73,11 +74,7 @@ int32_t CGameMain::ExecCommand(ScriptState& state) {
 }
 
 void CGameMain::MarkPictureSeen(const char* file) {
-    if (!m_pictArchive) return;
-    const ArchiveIndexValue* entry = m_pictArchive->FindEntry(file);
-    SystemData& settings = m_script->GetGameData().GetSystemData();
-    if (entry && entry->ordinal < sizeof settings.pictureSeen / sizeof settings.pictureSeen[0])
-        settings.pictureSeen[entry->ordinal] = 1;
+    if (uint32_t* seen = PictureSeenFlag(m_script->GetGameData().GetSystemData(), m_pictArchive, file)) *seen = 1;
 }
 
 void CGameMain::ExecLayer(ScriptState& state, const char* name) {

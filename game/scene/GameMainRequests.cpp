@@ -58,12 +58,7 @@ void CGameMain::SetSceneMode(int32_t mode, int32_t number) {
         if (g_pApp) {
             GameApp()->EnableMenuItem(menu::kSave, mode == 0 ? 1 : 0);
             GameApp()->EnableMenuItem(menu::kLoad, mode == 0 ? 1 : 0);
-            HWND window = GameApp()->GetWindow()->GetHandle();
-            if (HMENU bar = GetMenu(window)) {
-                ModifyMenuA(bar, menu::kReturnToTitle, MF_BYCOMMAND | MF_STRING, menu::kReturnToTitle,
-                            mode == 0 ? "ﾀｲﾄﾙへ戻る(&R)" : "回想ﾓｰﾄﾞへ戻る(&R)");
-                DrawMenuBar(window);
-            }
+            GameApp()->SetMenuItemText(menu::kReturnToTitle, mode == 0 ? "ﾀｲﾄﾙへ戻る(&R)" : "回想ﾓｰﾄﾞへ戻る(&R)");
         }
     }
     m_sceneMode = mode;

@@ -1,5 +1,6 @@
 // The transitions the story starts: UpDate's scene changes and the message-window fades. The
 // task stops on its link while one runs; the effect's finish wakes it at the next frame.
+#include "engine/display/Draw.h"
 #include "game/app/GameApp.h"
 #include "game/scene/CommandArguments.h"
 #include "game/scene/GameMain.h"
@@ -14,6 +15,7 @@
 #include "screens/effects/WhirlEffect.h"
 #include "screens/effects/ZoomEffect.h"
 #include "screens/effects/ZoomREffect.h"
+#include "screens/modes/ModeScene.h"
 #include "screens/modes/Title.h"
 
 namespace {
@@ -116,6 +118,11 @@ void CGameMain::FadeWindows(bool show) {
 }
 
 void CGameMain::LeaveStory() {
-    // In a scene replay the scene-replay menu takes over here once it exists.
-    if (g_pApp && !GameApp()->IsSceneReplay()) GameApp()->GetTitle()->Restart();
+    if (!g_pApp) return;
+    CGameApp* app = GameApp();
+    // A replay goes back to the scene gallery, which the extras menu still waits on.
+    if (app->IsSceneReplay())
+        app->GetModeScene()->Start(app->GetDraw()->GetSecondarySurface());
+    else
+        app->GetTitle()->Restart();
 }

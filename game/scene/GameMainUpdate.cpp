@@ -264,6 +264,8 @@ uint32_t CGameMain::Update() {
         CConfirmDialog* confirm = g_pApp ? GameApp()->GetConfirmDialog() : nullptr;
         if (confirm && confirm->GetAnswer() == CConfirmDialog::kYes) {
             Stop();
+            // Back to the scene gallery with the extras' music; the story's own end plays none.
+            if (GameApp()->IsSceneReplay()) GameApp()->PlayBgm("bgm012.ogg", 1, 0);
             LeaveStory();
         }
         return 0;

@@ -1,6 +1,6 @@
-// Scripted dialog actions, colour answers and About boxes closed (NUV_INPUT lines in headless, NUV_DIALOG_SCRIPT
-// under GTK): queued per dialog resource, performed by the backends' modal loops through the
-// player's actions of platform/DialogInput.h.
+// Scripted dialog actions, colour answers and About boxes closed (NUV_INPUT lines in headless,
+// NUV_DIALOG_SCRIPT under GTK): dialog actions are queued per dialog resource and performed by
+// the backends' modal loops through the player's actions of platform/DialogInput.h.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 
 #include "engine/file/Archive.h"
 #include "engine/image/DirectDrawSurface.h"
+#include "game/app/ArchiveText.h"
 #include "game/app/ErrorBox.h"
 #include "game/scene/GameMain.h"
 #include "platform/Time.h"
@@ -26,19 +27,8 @@ CInstantChangeEffect::~CInstantChangeEffect() { FreeFrames(); }
 
 uint32_t CInstantChangeEffect::LoadTable(CArchive* scriptArchive) {
     uint32_t size = 0;
-    if (!scriptArchive || !scriptArchive->GetFileSize(kTableName, &size)) {
-        ShowErrorBox("InstantChange.csvのサイズ取得が出来ませんでした。");
-        return 0;
-    }
-    std::unique_ptr<char[]> block(new (std::nothrow) char[size + 1u]);
-    if (!block) {
-        ShowErrorBox("InstantChange.csvの領域確保が出来ませんでした。");
-        return 0;
-    }
-    if (!scriptArchive->ReadFile(kTableName, block.get())) {
-        ShowErrorBox("InstantChange.csvが読み込めませんでした。");
-        return 0;
-    }
+    std::unique_ptr<char[]> block = ReadArchiveText(scriptArchive, kTableName, &size);
+    if (!block) return 0;
     m_table.Clear();
     m_table.Parse(block.get(), size);
     return 1;

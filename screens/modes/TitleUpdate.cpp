@@ -6,6 +6,7 @@
 #include "game/script/Script.h"
 #include "screens/effects/CrossEffect.h"
 #include "screens/effects/WaitTask.h"
+#include "screens/modes/ModeAdd.h"
 #include "screens/modes/Title.h"
 
 namespace {
@@ -135,11 +136,15 @@ void CTitle::Act() {
     case kLoad:
         Load();
         break;
-    case kExtras:
-        // The extras menu starts here once it exists, the title waiting on it in its idle state.
+    case kExtras: {
+        // The title waits on the extras menu in its idle state.
         m_hover = kNone;
         m_state = kIdle;
+        CModeAdd* extras = GameApp()->GetModeAdd();
+        extras->Start();
+        WaitOn(extras->GetWaitLink());
         break;
+    }
     case kExit:
         m_state = kQuitQuestion;
         m_hover = kNone;

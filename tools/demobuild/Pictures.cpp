@@ -5,6 +5,7 @@
 
 #include "tools/demobuild/Backgrounds.h"
 #include "tools/demobuild/Characters.h"
+#include "tools/demobuild/ExtrasPictures.h"
 #include "tools/demobuild/Masks.h"
 #include "tools/demobuild/SystemPictures.h"
 #include "tools/demobuild/TitlePictures.h"
@@ -48,6 +49,7 @@ std::vector<NamedPicture> DrawPictures() {
     for (int k = 0; k < 4; ++k)
         out.push_back({"bg_street_lit" + std::to_string(k) + ".bmp", Street(k + 2).ToPicture(), Kind::Rgb24});
     for (NamedPicture& p : TitlePictures()) out.push_back(std::move(p));
+    for (NamedPicture& p : ExtrasPictures(out)) out.push_back(std::move(p));
     return out;
 }
 

@@ -108,6 +108,28 @@ std::vector<double> TitleTune() {
     return mix;
 }
 
+// The extras' music: a light waltz in G major over a plucked bass, meant to loop.
+std::vector<double> ExtrasTune() {
+    const Note melody[] = {{Midi(67), 1}, {Midi(71), 1}, {Midi(74), 1}, {Midi(72), 2}, {Midi(71), 1},
+                           {Midi(69), 1}, {Midi(72), 1}, {Midi(76), 1}, {Midi(74), 3}, {Midi(71), 1},
+                           {Midi(69), 1}, {Midi(67), 1}, {Midi(66), 2}, {Midi(69), 1}, {Midi(67), 3}};
+    const int bass[] = {43, 50, 38, 45, 48, 50, 43, 43};
+    const double beat = 0.4;
+    std::vector<double> mix;
+    double at = 0;
+    for (const Note& n : melody) {
+        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.4, 0.3);
+        at += n.beats * beat;
+    }
+    for (size_t bar = 0; bar < std::size(bass); ++bar) {
+        AddNote(mix, static_cast<size_t>(bar * 3 * beat * kRate), Midi(bass[bar]), 3 * beat, 0.22);
+        for (int k = 1; k < 3; ++k)
+            AddNote(mix, static_cast<size_t>((bar * 3 + k) * beat * kRate), Midi(bass[bar] + 12), beat, 0.1);
+    }
+    mix.resize(static_cast<size_t>(24 * beat * kRate), 0.0);
+    return mix;
+}
+
 // The title's confirming blip: two quick rising notes.
 std::vector<double> Ok() {
     std::vector<double> mix;
@@ -162,7 +184,7 @@ std::vector<double> Hum(double pitch) {
 
 std::vector<NamedSound> MakeMusic() {
     return {{"bgm_evening.ogg", Encode(Tune())}, {"bgm_night.ogg", Encode(NightTune())},
-            {"bgm001.ogg", Encode(TitleTune())}};
+            {"bgm001.ogg", Encode(TitleTune())}, {"bgm012.ogg", Encode(ExtrasTune())}};
 }
 
 std::vector<NamedSound> MakeEffects() {

@@ -258,6 +258,20 @@ TEST_F(GameAppMenu, EachToggleFlipsItsWordAndItsMarkAndTheMutesReachTheChannels)
     }
 }
 
+TEST_F(GameAppMenu, AutoModeFromTheSettingsFileEndsAtTheStorysStartAndSoDoesItsMark) {
+    // system.dat kept auto on: the mark shows it at start-up, then a story's start (or a load)
+    // switches auto off, and the mark must follow; the next use of the item then turns it on.
+    Settings().autoMode = 1;
+    app->SyncMenuChecks(Settings());
+    ASSERT_TRUE(Checked(40112));
+    Story()->ResetState();
+    EXPECT_EQ(Settings().autoMode, 0);
+    EXPECT_FALSE(Checked(40112));
+    Command(40112);
+    EXPECT_EQ(Settings().autoMode, 1);
+    EXPECT_TRUE(Checked(40112));
+}
+
 TEST_F(GameAppMenu, TheStorysQueueTakesTheCommandsOnlyWhenItMayRunThem) {
     enum Link { kNotLinked, kLinked, kWaiting, kReplay };
     struct Row {

@@ -18,6 +18,7 @@
 #include "platform/Headless.h"
 #include "screens/effects/CrossEffect.h"
 #include "screens/effects/WaitTask.h"
+#include "screens/modes/ModeAdd.h"
 #include "screens/modes/Title.h"
 #include "tests/game/scene/ScenePictures.h"
 #include "tests/game/support/AppFixture.h"
@@ -262,7 +263,7 @@ TEST_F(TitleTest, AReleaseActsOnTheButtonOfTheLastMoveAndEmptyPlacesDoNothing) {
     EXPECT_EQ(nuv::headless::MessageBoxes().size(), 0u) << "no quit question";
 }
 
-TEST_F(TitleTest, TheExtrasButtonLeavesTheTitleIdleUntilTheExtrasMenuExists) {
+TEST_F(TitleTest, TheExtrasButtonStartsTheExtrasMenuAndTheTitleWaitsOnIt) {
     ToIdle();
     app->GetScript()->GetVariables().Define(0, "g_clear_flg", 0, 0, 1);
     app->GetScript()->GetVariables().SetCount(1);
@@ -272,7 +273,9 @@ TEST_F(TitleTest, TheExtrasButtonLeavesTheTitleIdleUntilTheExtrasMenuExists) {
     Frame();
     EXPECT_EQ(Title()->GetState(), CTitle::kIdle);
     EXPECT_EQ(Title()->GetHover(), CTitle::kNone);
-    EXPECT_FALSE(Title()->GetWaitLink()->IsStopped());
+    EXPECT_TRUE(Title()->GetWaitLink()->IsStopped());
+    EXPECT_TRUE(app->GetModeAdd()->IsListed());
+    EXPECT_STREQ(BgmName(), "bgm012.ogg");
 }
 
 TEST_F(TitleTest, NewGameFadesOutThenStartsTheStory) {
