@@ -55,10 +55,10 @@ void CScreenTask::DrawButton(CDirectDrawSurface* target, CDirectDrawSurface* bac
     }
 }
 
-void CScreenTask::Open() {
+void CScreenTask::Open(uint32_t priority) {
     CGameApp* app = GameApp();
     app->GetWindow()->GetReceiverList()->Add(this, kKindGame);
-    app->GetTaskList()->Add(this, kPriority);
+    app->GetTaskList()->Add(this, priority);
     m_link.SetStopped(0);
 }
 

@@ -71,8 +71,9 @@ protected:
     // `none` is the hover value of a point outside every button; `idle` the idle state's number.
     CScreenTask(CDirectDrawSurface* surfaces, int32_t count, int32_t none, int32_t idle);
 
-    // Start's listing: the receiver (game kind), the task at 0x70000000, the link running.
-    void Open();
+    // Start's listing: the receiver (game kind), the task (at 0x70000000 for a full screen), the
+    // link running.
+    void Open(uint32_t priority = kPriority);
     // The screen's words as Start leaves them.
     void ResetWords(int32_t state);
     // Releases the surface and loads it by bare name from the picture archive; a missing picture

@@ -66,6 +66,7 @@
 #include "screens/modes/ModeCg.h"
 #include "screens/modes/ModeSaveLoad.h"
 #include "screens/modes/ModeScene.h"
+#include "screens/modes/TrainingScreen.h"
 #include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
 
@@ -154,6 +155,7 @@ CGameApp::CGameApp() {
     m_debugConfig = new CDebugConfig;
     m_debugConfig->Clear();
     m_dateWindow = new CDateWindow;
+    m_trainingScreen = new CTrainingScreen;
     m_title = new CTitle;
     m_configScreen = new CConfigScreen;
     m_confirm = new CConfirmDialog;
@@ -234,6 +236,7 @@ CGameApp::~CGameApp() {
     delete m_waitTask;
     delete m_debugConfig;
     delete m_dateWindow;
+    delete m_trainingScreen;
     delete m_title;
     delete m_configScreen;
     delete m_confirm;

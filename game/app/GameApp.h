@@ -20,6 +20,7 @@ class CTaskViewWindow;
 struct CDebugConfig;
 class CCircleEffect;
 class CDateWindow;
+class CTrainingScreen;
 class CCross2Effect;
 class CCrossEffect;
 class CWaipEffect;
@@ -165,6 +166,7 @@ public:
     CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
     CWaitTask* GetWaitTask() { return m_waitTask; }
     CDateWindow* GetDateWindow() { return m_dateWindow; }
+    CTrainingScreen* GetTrainingScreen() { return m_trainingScreen; }
     CTitle* GetTitle() { return m_title; }
     // The route chart, and the in-game save and option screens, which nothing starts.
     CFlowChart* GetFlowChart() { return m_flowChart; }
@@ -253,6 +255,7 @@ private:
     CConfirmDialog* m_confirm = nullptr;
     CWaitTask* m_waitTask = nullptr;
     CDateWindow* m_dateWindow = nullptr;
+    CTrainingScreen* m_trainingScreen = nullptr;
     CTitle* m_title = nullptr;
     CConfigScreen* m_configScreen = nullptr;
     CModeSaveLoad* m_modeSaveLoad = nullptr;

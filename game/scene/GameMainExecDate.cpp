@@ -7,6 +7,7 @@
 #include "game/scene/TrainingValues.h"
 #include "game/script/Script.h"
 #include "screens/modes/DateWindow.h"
+#include "screens/modes/TrainingScreen.h"
 
 using command::Argument;
 using command::Is;
@@ -14,7 +15,7 @@ using command::Is;
 bool CGameMain::ExecDateCommand(const char* name) {
     const bool start = Is(name, "PlayStart"), end = Is(name, "PlayEnd");
     if (!Is(name, "Date") && !start && !end) return false;
-    [[maybe_unused]] const StoryDate date = ReadStoryDate(m_script->GetVariables());
+    const StoryDate date = ReadStoryDate(m_script->GetVariables());
     if (!start && !end) {
         if (!g_pApp) return true;
         CDateWindow* card = GameApp()->GetDateWindow();
@@ -27,8 +28,16 @@ bool CGameMain::ExecDateCommand(const char* name) {
         return true;
     }
     StopAutoOrSkipQuiet();
-    [[maybe_unused]] const TrainingValues values = ReadTrainingValues(m_script->GetVariables(), end);
-    // CTrainingScreen starts here with the date and the values, over the current scene (PlayStart)
-    // or the back surface (PlayEnd), this task waiting on its link. Until it exists nothing waits.
+    const TrainingValues values = ReadTrainingValues(m_script->GetVariables(), end);
+    if (!g_pApp) return true;
+    CTrainingScreen* screen = GameApp()->GetTrainingScreen();
+    screen->Start();
+    screen->GetWaitLink()->SetWaiter(&m_waitLink);
+    screen->SetDate(date.month, date.day, date.weekday);
+    // The command screen stands on the scene without its windows; the results on what is shown.
+    screen->SetBackground(start ? GetSceneSurface(0) : BackSurface());
+    screen->SetValues(end ? CTrainingScreen::kResults : CTrainingScreen::kChoose, values);
+    m_waitLink.SetStopped(1);
+    m_taskState = kStopped;
     return true;
 }

@@ -10,8 +10,8 @@
 #include "game/scene/GameMain.h"
 #include "game/scene/StoryDate.h"
 #include "game/script/Script.h"
+#include "game/text/CellText.h"
 #include "game/text/FontDraw.h"
-#include "platform/Cp932.h"
 #include "screens/effects/CrossEffect.h"
 
 CDateWindow::CDateWindow() {
@@ -51,22 +51,6 @@ LRESULT CDateWindow::EventProc(HWND, UINT message, WPARAM wParam, LPARAM) {
     return message == WM_KEYUP ? 1 : 0;
 }
 
-namespace {
-
-// One character per call, a double-byte one a whole cell on, a single-byte one half a cell.
-void DrawLine(CFontDraw* font, HDC dc, int32_t x, int32_t y, const char* text) {
-    for (const char* c = text; *c;) {
-        const bool wide = nuv::IsLeadByte(static_cast<uint8_t>(*c)) && c[1];
-        char one[3] = {c[0], wide ? c[1] : '\0', '\0'};
-        font->SetPos(x, y);
-        font->DrawTextDC(dc, one);
-        x += wide ? CDateWindow::kCell : CDateWindow::kCell / 2;
-        c += wide ? 2 : 1;
-    }
-}
-
-}  // namespace
-
 void CDateWindow::Render(CDirectDrawSurface* target) {
     const uint8_t ground = m_style == 1 ? 255 : 0;
     target->FillRect(0, 0, kWidth, kHeight, ground, ground, ground);
@@ -79,8 +63,8 @@ void CDateWindow::Render(CDirectDrawSurface* target) {
     if (target->GetDC(&dc) != 0 || !dc) return;
     char date[32];
     std::snprintf(date, sizeof date, "%2d月%2d日", m_month, m_day);
-    DrawLine(font, dc, kDateX, kDateY, date);
-    if (const char* name = WeekdayName(m_weekday)) DrawLine(font, dc, kWeekdayX, kWeekdayY, name);
+    DrawCharacters(font, dc, kDateX, kDateY, date, kCell, kCell / 2);
+    if (const char* name = WeekdayName(m_weekday)) DrawCharacters(font, dc, kWeekdayX, kWeekdayY, name, kCell, kCell / 2);
     target->ReleaseDC(dc);
 }
 

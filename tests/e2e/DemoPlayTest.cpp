@@ -33,7 +33,12 @@ protected:
         for (int i = 0; i < kClicks; ++i) {
             const int t = kStoryStartMs + 2000 * (i + 1);
             input += std::to_string(t - 100) + " capture f" + std::to_string(i) + ".bmp\n";
-            input += std::to_string(t) + " ldown 150 452\n" + std::to_string(t + 20) + " lup 150 452\n";
+            // The parameter screen takes only a click on one of its buttons: the first command.
+            const std::string at = i == kCommandClick ? " 519 168\n" : " 150 452\n";
+            if (i == kCommandClick) input += std::to_string(t - 50) + " move" + at;
+            input += std::to_string(t) + " ldown" + at + std::to_string(t + 20) + " lup" + at;
+            // The results blink for 1.5 s after the click that follows the choice's page.
+            if (i == kCommandClick + 1) input += std::to_string(t + 1000) + " capture results.bmp\n";
         }
         input += std::to_string(kStoryStartMs + 2000 * kClicks + 1000) + " close\n";
         // A sanitised play-through beside the other tests takes up to about 100 s.
@@ -61,6 +66,9 @@ protected:
     // limit (109 s), so that the opening does not come back. Each click costs a sanitised run
     // about half a second.
     static constexpr int kClicks = 76;
+    // The click that the workshop's parameter screen waits for (the story's pages before it take
+    // the clicks before).
+    static constexpr int kCommandClick = 29;
     int status = -99;
 };
 
@@ -143,6 +151,24 @@ TEST_F(DemoPlay, TheHoveredChoiceIsHighlightedAndTheFirstChoicesRouteIsKept) {
     std::memcpy(&route, system.data() + 18964 + 4 * 4, 4);
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(route, 1);
+}
+
+TEST_F(DemoPlay, TheParameterScreenOffersItsCommandsAndShowsTheResults) {
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> frames = Frames();
+    ASSERT_GT(frames.size(), static_cast<size_t>(kCommandClick + 3));
+    // The end button's plate (lit, drawn by the demo builder) and the command panel's dark ground
+    // beside an unavailable command, both times; the first command's lit plate only for the choice.
+    auto plate = [&](const std::string& f, int x, int y) { return Pixel(f, x, y, 2) > 200 && Pixel(f, x, y, 1) > 180; };
+    const std::string& choosing = frames[kCommandClick];
+    const std::string results = ReadFile("results.bmp");
+    ASSERT_EQ(results.size(), 54u + 800u * 600u * 3u);
+    for (const std::string* f : {&choosing, &results}) {
+        EXPECT_TRUE(plate(*f, 450, 378));
+        EXPECT_TRUE(plate(*f, 477, 168));
+    }
+    EXPECT_FALSE(plate(frames[kCommandClick - 1], 450, 378)) << "not before the screen";
+    EXPECT_FALSE(plate(frames[kCommandClick + 3], 450, 378)) << "the story goes on after the results";
 }
 
 TEST_F(DemoPlay, TheFramesOfATransitionStayWithinTheirBudget) {

@@ -9,6 +9,7 @@
 #include "tools/demobuild/Masks.h"
 #include "tools/demobuild/SystemPictures.h"
 #include "tools/demobuild/TitlePictures.h"
+#include "tools/demobuild/TrainingPictures.h"
 #include "tools/demobuild/WeatherPictures.h"
 #include "tools/demobuild/WideBackgrounds.h"
 
@@ -50,6 +51,7 @@ std::vector<NamedPicture> DrawPictures() {
         out.push_back({"bg_street_lit" + std::to_string(k) + ".bmp", Street(k + 2).ToPicture(), Kind::Rgb24});
     for (NamedPicture& p : TitlePictures()) out.push_back(std::move(p));
     for (NamedPicture& p : ExtrasPictures(out)) out.push_back(std::move(p));
+    for (NamedPicture& p : TrainingPictures()) out.push_back(std::move(p));
     return out;
 }
 

@@ -69,8 +69,9 @@ protected:
 
     static bool Has(const CArchive& archive, const char* name) { return archive.FindEntry(name) != nullptr; }
 
-    // The story from its first line to "#", taking choice `pick` at every text choice.
-    Play PlayThrough(int pick) {
+    // The story from its first line to "#", taking choice `pick` at every text choice and leaving
+    // `chosen` in "SEL_PID" at every parameter screen, as the screen would.
+    Play PlayThrough(int pick, int32_t chosen = 0) {
         Play play;
         auto script = MakeScript();
         auto state = std::make_unique<ScriptState>();
@@ -140,6 +141,12 @@ protected:
                 const ChoiceRecord& choice = state->textChoices[pick];
                 if (state->textChoices[0].text[0] == '\0' || state->textChoices[1].text[0] == '\0') problem("not two choices");
                 if (script->JumpToLabel(*state, choice.label) != 1) problem(std::string("no label ") + choice.label);
+            }
+            if (command == "PlayStart") {
+                CVariableTable& v = script->GetVariables();
+                const int32_t offered = v.Get("A_00_CMD") + v.Get("A_01_CMD") + v.Get("A_03_CMD");
+                if (v.Get("SEL_CID") != 0 || offered != 3) problem("not three commands for the first heroine");
+                if (v.Set("SEL_PID", chosen) != 1) problem("no SEL_PID");
             }
             if (code == CScript::kEndOfStory) break;
         }
@@ -262,7 +269,9 @@ TEST_F(DemoScriptTest, EveryCellOfTheSystemPicturesIsDrawn) {
 }
 
 TEST_F(DemoScriptTest, EveryMaskNoiseAndBlurKindRunsOnBothPaths) {
-    const Play alley = PlayThrough(0), avenue = PlayThrough(1);
+    // The parameter screen's choices: polish (0) on the alley, oil (1) on the avenue, then the
+    // rest (3) and the end button (11).
+    const Play alley = PlayThrough(0, 0), avenue = PlayThrough(1, 1), rest = PlayThrough(0, 3), none = PlayThrough(1, 11);
     for (const char* kind : {"UpDate ImageCross", "UpDate ImageBlind", "UpDate ImageCross2", "UpDate AlphaC",
                              "UpDate Pattern", "UpDate NoiseC", "Effect Blur", "Effect Blur2"}) {
         EXPECT_TRUE(alley.effects.count(kind)) << kind;
@@ -303,8 +312,10 @@ TEST_F(DemoScriptTest, TheMasksAndTheGlowStripHoldWhatTheirEffectsNeed) {
 }
 
 TEST_F(DemoScriptTest, MainRunsToTheEndWithoutAnErrorLine) {
-    const Play alley = PlayThrough(0), avenue = PlayThrough(1);
-    for (const Play* play : {&alley, &avenue}) {
+    // The parameter screen's choices: polish (0) on the alley, oil (1) on the avenue, then the
+    // rest (3) and the end button (11).
+    const Play alley = PlayThrough(0, 0), avenue = PlayThrough(1, 1), rest = PlayThrough(0, 3), none = PlayThrough(1, 11);
+    for (const Play* play : {&alley, &avenue, &rest, &none}) {
         for (const std::string& p : play->problems) ADD_FAILURE() << p;
         ASSERT_FALSE(play->codes.empty());
         EXPECT_EQ(play->codes.back(), CScript::kEndOfStory);
@@ -328,8 +339,8 @@ TEST_F(DemoScriptTest, MainRunsToTheEndWithoutAnErrorLine) {
     EXPECT_EQ(avenue.mood, 0);
     EXPECT_EQ(alley.lamps, 12);
     // Between them the two paths run every line of both scripts.
-    std::set<std::pair<std::string, int32_t>> visited = alley.visited;
-    visited.insert(avenue.visited.begin(), avenue.visited.end());
+    std::set<std::pair<std::string, int32_t>> visited;
+    for (const Play* play : {&alley, &avenue, &rest, &none}) visited.insert(play->visited.begin(), play->visited.end());
     for (const char* name : kScripts) {
         auto script = MakeScript();
         auto state = std::make_unique<ScriptState>();

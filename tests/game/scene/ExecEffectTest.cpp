@@ -1,5 +1,8 @@
 #include "tests/game/scene/ExecFixture.h"
 
+#include "engine/window/Mouse.h"
+#include "screens/modes/TrainingScreen.h"
+
 namespace {
 
 using exectest::ExecTest;
@@ -19,8 +22,7 @@ TEST_F(EffectCommand, ShowsTheNextSceneAtOnceWithoutCommittingIt) {
 }
 
 TEST_F(EffectCommand, CommandsWhoseChildCannotStartMakeNothingWait) {
-    const char* lines[] = {"<Effect Blur,ON,5,5,3,500>", "<Effect Other>",
-                           "<PlayStart>", "<PlayEnd>", "<MoviePlay op.mpg>", "<Rain ON>",
+    const char* lines[] = {"<Effect Blur,ON,5,5,3,500>", "<Effect Other>", "<MoviePlay op.mpg>", "<Rain ON>",
                            "<Snow ON>", "<Leaf ON,1,1>"};
     for (const char* line : lines) {
         Run(line);
@@ -70,6 +72,34 @@ TEST_F(EffectCommand, BlursWaitWithTaskState1) {
     }
 }
 
+TEST_F(EffectCommand, PlayStartAndPlayEndWaitOnTheParameterScreen) {
+    for (const char* line : {"<PlayStart>", "<PlayEnd>"}) {
+        main.GetWaitLink()->Reset();
+        Run(line);
+        EXPECT_TRUE(main.GetWaitLink()->IsStopped()) << line;
+        EXPECT_EQ(main.GetState(), CGameMain::kStopped) << line;
+        CTrainingScreen* screen = app->GetTrainingScreen();
+        EXPECT_TRUE(app->GetTaskList()->Contains(screen)) << line;
+        EXPECT_EQ(screen->GetMode(), line[5] == 'S' ? CTrainingScreen::kChoose : CTrainingScreen::kResults);
+        // The results end on their own; the command screen waits for a button.
+        auto frames = [&] {
+            for (int i = 0; i < 60; ++i) {
+                nuv::headless::Advance(33);
+                app->GetTaskList()->Run(0);
+            }
+        };
+        frames();
+        if (screen->GetMode() == CTrainingScreen::kChoose) {
+            EXPECT_EQ(main.GetWaitLink()->IsResume(), 0);
+            for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+                g_mouse.EventProc(nullptr, message, 0, MAKELPARAM(503, 390));
+                app->GetWindow()->GetReceiverList()->Dispatch(nullptr, message, 0, MAKELPARAM(503, 390));
+            }
+            frames();
+        }
+        EXPECT_EQ(main.GetWaitLink()->IsResume(), 1) << line;
+    }
+}
 TEST_F(EffectCommand, PlayStartAndPlayEndStopSkipMode) {
     for (const char* line : {"<PlayStart>", "<PlayEnd>"}) {
         main.QueueSystemCommand(11);
