@@ -33,8 +33,9 @@ test-asan: deps build-asan/CMakeCache.txt
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# The sound code's threading tests: the real timer thread against the user-interface thread.
-TSAN_TESTS ?= SoundStress|SoundBuffer|SoundManager|SoundChannel
+# The sound code's threading tests: the real timer thread, and a movie's decoding worker, against the
+# user-interface thread.
+TSAN_TESTS ?= SoundStress|SoundBuffer|SoundManager|SoundChannel|MovieSound
 build-tsan/CMakeCache.txt:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_SANITIZE=thread
 

@@ -114,6 +114,9 @@ namespace nuv::dsound {
 // Headless: the buffer is lost (stopped; Lock and Play give DSERR_BUFFERLOST) and its next
 // `failedRestores` Restore calls fail with DSERR_BUFFERLOST.
 void InjectLoss(IDirectSoundBuffer* buffer, int failedRestores);
+// The output frames (44100 Hz) the buffer has played since it was created, counted on while it
+// loops: a clock of what was heard.
+uint64_t PlayedFrames(IDirectSoundBuffer* buffer);
 // Mixes `frames` of the output into `out` (interleaved stereo) as the device would consume them,
 // moving every play cursor on. For tests and measurements of the null device.
 void MixForTest(int16_t* out, DWORD frames);

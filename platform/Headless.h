@@ -106,6 +106,17 @@ enum class DirectDrawCall { Lock, CreateSurface, Restore };
 void LoseSurfaces();
 void FailDirectDraw(DirectDrawCall call, int count, int32_t code);
 
+// Movies (platform/Movie.h): on (the default after Reset), a stream sample's Update waits until
+// the worker has the due frame and the clock starts only with the sound; off, the real program's
+// way: nothing waits.
+void SetMovieSynchronous(bool on);
+
+// MCI faults (platform/Mci.h): the next `count` commands of the kind fail as a refusing device
+// would: Open (MCIERR_CANNOT_LOAD_DRIVER), TimeFormat (the MCI_SET of the time format), NoDevice
+// (the open succeeds without a device id, and the next command to device 0 answers success), Play.
+enum class MciFault { Open, TimeFormat, NoDevice, Play };
+void FailMci(MciFault fault, int count);
+
 // How many times a window image was presented since the reset.
 int PresentCount();
 // The first window's client image as a 24-bit bottom-up BMP file; false when it cannot be written.

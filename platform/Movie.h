@@ -1,21 +1,27 @@
 // Movie playback as the game's DirectShow player uses it: COM initialisation, the multimedia
 // stream (IAMMultiMediaStream) with its primary video stream drawn into a DirectDraw surface
-// through a stream sample. Decoding is FFmpeg's (libavformat, libavcodec, libswscale) on the calling
-// thread: an Update decodes up to the frame that is due and returns with it.
+// through a stream sample, its sound through a buffer of our mixer. Decoding is FFmpeg's
+// (libavformat, libavcodec, libswscale, libswresample) on a worker thread per stream, which keeps a
+// few pictures and a fraction of a second of sound ahead: an Update never decodes.
 //
 // What the game relies on:
 // - OpenFile fails (not S_OK) for a missing file and for one FFmpeg cannot read as a movie with a
 //   video stream; nothing is kept then.
 // - GetFormat's desired description gives the frame's width and height (DDSD_WIDTH | DDSD_HEIGHT).
-// - The stream time runs from Seek's time while the state is running, on the program's clock
-//   (timeGetTime: the virtual clock in headless), in 100 ns units; GetDuration is the movie's length.
-// - Update copies the frame due at the stream time into the sample's surface, converted to the
-//   surface's pixel format, and returns S_OK; once the last frame has been shown and the time has
+// - The stream time runs from Seek's time while the state is running, in 100 ns units: the sound
+//   the mixer has played since the seek, or the program's clock (timeGetTime: the virtual clock in
+//   headless) for a movie without sound or without a sound device. Past the sound's end silence
+//   plays, so the time reaches GetDuration, the movie's length.
+// - Update copies the frame due at the stream time (the newest the worker has ready) into the
+//   sample's surface, converted to the surface's pixel format, and returns S_OK; once the last frame has been shown and the time has
 //   passed its end it returns MS_S_ENDOFSTREAM (and draws nothing). A lost surface gives
 //   DDERR_SURFACELOST.
 // - Release in any order frees everything; a sample keeps its stream alive.
-// - The primary audio stream is accepted (AMMSF_ADDDEFAULTRENDERER); this stand-in plays no
-//   movie sound.
+// - With the primary audio stream added (AMMSF_ADDDEFAULTRENDERER) the movie's sound plays on its
+//   own sound device, outside the game's volumes, while the state is running; a seek silences it
+//   until the sound from the new time is ready.
+// - Headless runs are synchronous (nuv::headless::SetMovieSynchronous): Update, Seek and SetState
+//   wait for the worker, so a run on the virtual clock shows the same frames every time.
 #pragma once
 
 #include <cstdint>

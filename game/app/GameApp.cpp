@@ -69,6 +69,7 @@
 #include "screens/modes/TrainingScreen.h"
 #include "screens/modes/Title.h"
 #include "screens/movie/MovieDxShow.h"
+#include "screens/movie/MovieMci.h"
 
 const char* const CGameApp::kArchiveKey = kArchiveIndexKey;
 
@@ -140,6 +141,7 @@ CGameApp::CGameApp() {
     m_leafEffect = new CLeafEffect;
     m_instantChange = new CInstantChangeEffect;
     m_movieDxShow = new CMovieDxShow;
+    m_movieMci = new CMovieMci;
     m_configDialog = new CConfigDialog;
     m_saveLoadDlg = new CSaveLoadDlg;
     m_scriptViewer = new CScriptViewer;
@@ -220,6 +222,7 @@ CGameApp::~CGameApp() {
     delete m_leafEffect;
     delete m_instantChange;
     delete m_movieDxShow;
+    delete m_movieMci;
     delete m_configDialog;
     delete m_saveLoadDlg;
     delete m_scriptViewer;
@@ -475,7 +478,12 @@ void CGameApp::SetWeatherDrawing(uint32_t on) {
 uint32_t CGameApp::ConfirmQuit() {
     if (GetTaskList()->Contains(m_confirm)) return 0;
     // A movie ends before the question (Finish does nothing when none plays).
-    if (GetDirectDrawManager()->GetPixelFormat() != 0) m_movieDxShow->Finish();
+    if (GetDirectDrawManager()->GetPixelFormat() != 0) {
+        m_movieDxShow->Finish();
+    } else {
+        m_movieMci->Close();
+        m_movieMci->Finish();
+    }
     if (!m_confirm->Show(0, 0, "ゲームを終了します、宜しいですか？", 0)) return 0;
     m_quitPending = 1;
     return 1;

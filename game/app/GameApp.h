@@ -56,6 +56,7 @@ class CModeScene;
 class CFontDraw;
 class CMesWinDraw;
 class CMovieDxShow;
+class CMovieMci;
 class CNameTable;
 class CScript;
 class CTitle;
@@ -164,6 +165,7 @@ public:
     CMesWinDraw* GetMesWinDraw() { return m_mesWinDraw; }
     CConfirmDialog* GetConfirmDialog() { return m_confirm; }
     CMovieDxShow* GetMovieDxShow() { return m_movieDxShow; }
+    CMovieMci* GetMovieMci() { return m_movieMci; }
     CWaitTask* GetWaitTask() { return m_waitTask; }
     CDateWindow* GetDateWindow() { return m_dateWindow; }
     CTrainingScreen* GetTrainingScreen() { return m_trainingScreen; }
@@ -224,6 +226,7 @@ private:
     CFontDraw* m_fontDraw = nullptr;
     CGameMain* m_gameMain = nullptr;
     CMovieDxShow* m_movieDxShow = nullptr;
+    CMovieMci* m_movieMci = nullptr;
     CScript* m_script = nullptr;
     CWaipEffect* m_waipEffect = nullptr;
     CCircleEffect* m_circleEffect = nullptr;

@@ -7,6 +7,7 @@
 
 #include "game/app/GameApp.h"
 #include "screens/movie/MovieDxShow.h"
+#include "screens/movie/MovieMci.h"
 #include "game/app/MenuItems.h"
 #include "game/data/SystemData.h"
 #include "game/scene/GameMain.h"
@@ -68,12 +69,11 @@ void CGameApp::SetFullScreen(uint32_t on) {
 }
 
 uint32_t CGameApp::CanUseSystemMenu() {
-    // The MCI movie player joins this test after the DirectShow player once it is built.
     const auto runs = [this](const CTask* task, const CWaitLink* link) {
         return task && GetTaskList()->Contains(task) && !link->IsStopped();
     };
     return runs(m_gameMain, m_gameMain->GetWaitLink()) || runs(m_title, m_title->GetWaitLink()) ||
-                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink()) ||
+                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink()) || runs(m_movieMci, m_movieMci->GetWaitLink()) ||
                    runs(m_configScreen, m_configScreen->GetWaitLink()) ||
                    runs(m_modeSaveLoad, m_modeSaveLoad->GetWaitLink())
                ? 1

@@ -7,6 +7,7 @@
 #include "game/script/Script.h"
 #include "screens/dialogs/ConfirmDialog.h"
 #include "screens/movie/MovieDxShow.h"
+#include "screens/movie/MovieMci.h"
 
 #include <string>
 
@@ -25,14 +26,27 @@ bool CGameMain::ExecSystemCommand(ScriptState& state, const char* name) {
         m_script->GetGameData().GetSystemData().reserved10764 = 1;
     } else if (Is(name, "MoviePlay")) {
         // The install folder + "Movie\" + file, with this task waiting on the player's link. A
-        // movie that does not start makes nothing wait. GDI mode has no movie player here.
+        // movie that does not start makes nothing wait. GDI mode plays it through MCI.
         if (!g_pApp) return true;
         CGameApp* app = GameApp();
         const std::string path = app->GetInstallPath() + "Movie\\" + Argument(m_script, 1);
-        CMovieDxShow* movie = app->GetMovieDxShow();
-        if (GetDirectDrawManager()->GetPixelFormat() != 0 && movie->Play(path.c_str())) {
-            movie->GetWaitLink()->SetWaiter(&m_waitLink);
-            movie->SetClickSkip(1);
+        bool started = false;
+        if (GetDirectDrawManager()->GetPixelFormat() != 0) {
+            CMovieDxShow* movie = app->GetMovieDxShow();
+            started = movie->Play(path.c_str());
+            if (started) {
+                movie->GetWaitLink()->SetWaiter(&m_waitLink);
+                movie->SetClickSkip(1);
+            }
+        } else {
+            CMovieMci* movie = app->GetMovieMci();
+            started = movie->Play(path.c_str());
+            if (started) {
+                movie->GetWaitLink()->SetWaiter(&m_waitLink);
+                movie->SetSkippable(1);
+            }
+        }
+        if (started) {
             m_waitLink.SetStopped(1);
             m_taskState = 0;
         }

@@ -8,6 +8,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Queue.h"
 #include "platform/core/WindowData.h"
+#include "platform/mm/MciDevices.h"
 
 namespace nuv::core {
 namespace {
@@ -111,6 +112,7 @@ void ResetQueue() {
 }
 
 void PumpModal() {
+    nuv::mm::ShowMciMovies();
     DeliverSentLater();
     MSG m;
     while (Take(&m, nullptr, 0, 0, true, false)) {
@@ -149,6 +151,7 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     nuv::backend::Backend& b = nuv::backend::Current();
     b.Poll();
+    nuv::mm::ShowMciMovies();
     DeliverSentLater();
     MSG m;
     bool found = Take(&m, hwnd, first, last, (remove & PM_REMOVE) != 0, true);

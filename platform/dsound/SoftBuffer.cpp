@@ -295,6 +295,7 @@ void SoftBuffer::MixFrames(int32_t* acc, uint32_t frames) {
 
 void SoftBuffer::MixLocked(int32_t* acc, uint32_t frames) {
     if (!m_playing || m_frames == 0) return;
+    m_played += frames;
     if (!acc || (m_gainLeft == 0 && m_gainRight == 0)) {
         SkipFrames(frames);
         return;

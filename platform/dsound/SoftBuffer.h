@@ -36,6 +36,7 @@ public:
     // Adds `frames` output frames into `acc` (interleaved stereo), or only moves on when acc is null.
     void MixLocked(int32_t* acc, uint32_t frames);
     void LoseLocked(int failedRestores);
+    uint64_t PlayedLocked() const { return m_played; }
 
 private:
     ~SoftBuffer() override;
@@ -67,6 +68,7 @@ private:
     std::vector<uint8_t> m_data;
     std::vector<uint8_t> m_staging;
     bool m_locked = false;
+    uint64_t m_played = 0;  // output frames mixed while playing
 };
 
 }  // namespace nuv::dsound

@@ -70,6 +70,13 @@ void InjectLoss(IDirectSoundBuffer* buffer, int failedRestores) {
     static_cast<SoftBuffer*>(buffer)->LoseLocked(failedRestores);
 }
 
+uint64_t PlayedFrames(IDirectSoundBuffer* buffer) {
+    if (!buffer) return 0;
+    std::lock_guard<std::mutex> lock(Mixer::Get().Lock());
+    Mixer::Get().PumpLocked();
+    return static_cast<SoftBuffer*>(buffer)->PlayedLocked();
+}
+
 void MixForTest(int16_t* out, DWORD frames) { Mixer::Get().Mix(out, frames); }
 
 int LiveBuffers() {

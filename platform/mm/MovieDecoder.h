@@ -1,4 +1,5 @@
-// A movie file's video frames through FFmpeg, one after another, each converted to 32-bit BGRX.
+// A movie file through FFmpeg: its video frames one after another, each converted to 32-bit BGRX,
+// and its sound as 44100 Hz 16-bit stereo. One thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@ namespace nuv::mm {
 
 class MovieDecoder {
 public:
+    static constexpr int kRate = 44100;
+
     // Null when the file is missing or holds no video stream FFmpeg can decode.
     static std::unique_ptr<MovieDecoder> Open(const std::string& hostPath);
     ~MovieDecoder();
@@ -19,34 +22,36 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int64_t Duration() const { return m_duration; }  // 100 ns units
+    int64_t FrameLength() const { return m_frameLength; }
+    bool HasSound() const { return m_audioStream >= 0; }
 
-    // Shows the last frame whose time is at or before `time` (at least the first frame); false
-    // once the stream has ended and `time` is past the end of its last frame.
-    bool ShowFrameAt(int64_t time);
-    // The frame shown: Width() x Height() BGRX pixels, rows 4 x Width() bytes apart (empty before
-    // the first ShowFrameAt).
-    const std::vector<uint8_t>& Shown() const { return m_shown; }
-    // Back to the first frame.
+    // The next picture into `pixels` (Width() x Height() BGRX, rows 4 x Width() bytes apart) with
+    // its time; false at the end of the stream.
+    bool NextFrame(std::vector<uint8_t>* pixels, int64_t* time);
+    // Up to `frames` stereo frames of sound into `out`; fewer (0 at the end) when the sound ends.
+    // Reading on for sound keeps the pictures met on the way for NextFrame.
+    size_t ReadSound(int16_t* out, size_t frames);
+    // Back to the first picture and the first sound.
     void Rewind();
 
 private:
     struct Av;
     MovieDecoder();
-    // The next frame into the look-ahead; false at the end of the stream.
-    bool DecodeAhead();
-    void ShowAhead();
+    // One packet from the file: sound decoded at once, pictures kept; false at its end.
+    bool ReadPacket();
+    void DecodeSound(const void* packet);
 
     std::unique_ptr<Av> m_av;
     int m_width = 0;
     int m_height = 0;
+    int m_audioStream = -1;
     int64_t m_duration = 0;
     int64_t m_frameLength = 0;  // 100 ns
-    std::vector<uint8_t> m_shown;
-    int64_t m_shownTime = -1;
-    bool m_haveAhead = false;
-    int64_t m_aheadTime = 0;
-    bool m_ended = false;
-    int64_t m_decoded = 0;  // pictures decoded since the start
+    int64_t m_decoded = 0;      // pictures decoded since the start
+    bool m_fileEnded = false;
+    bool m_soundDrained = false;
+    std::vector<int16_t> m_sound;  // decoded, not yet read
+    size_t m_soundRead = 0;
 };
 
 }  // namespace nuv::mm

@@ -1,5 +1,5 @@
-// The multimedia stream over MovieDecoder: the stream clock on timeGetTime, samples that draw the
-// due frame into a DirectDraw surface.
+// The multimedia stream over MoviePlayback: samples that draw the due frame into a DirectDraw
+// surface.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 #include "platform/Movie.h"
 #include "platform/Time.h"
 #include "platform/gdi/ConvertRow.h"
-#include "platform/mm/MovieDecoder.h"
+#include "platform/mm/MoviePlayback.h"
 
 const GUID CLSID_AMMultiMediaStream{0x49C47CE5};
 const GUID IID_IAMMultiMediaStream{0xBEBE595C};
@@ -93,7 +93,8 @@ public:
         }
         if (*purpose == MSPID_PrimaryAudio) {
             if (stream) *stream = nullptr;
-            return S_OK;  // accepted; the sound is not played (see Movie.h)
+            m_sound = true;
+            return S_OK;
         }
         return MS_E_NOSTREAM;
     }
@@ -115,7 +116,7 @@ public:
             }
         }
         const std::string cp932 = nuv::Utf8ToCp932(utf8);
-        m_decoder = nuv::mm::MovieDecoder::Open(nuv::HostPath(cp932.c_str()));
+        m_decoder = nuv::mm::MoviePlayback::Open(nuv::HostPath(cp932.c_str()), m_sound);
         return m_decoder ? S_OK : E_FAIL;
     }
     HRESULT GetMediaStream(REFMSPID purpose, IMediaStream** stream) override {
@@ -127,23 +128,18 @@ public:
     }
     HRESULT SetState(STREAM_STATE state) override {
         if (!m_decoder) return E_FAIL;
-        if (state == STREAMSTATE_RUN && !m_running) m_startMs = timeGetTime();
-        if (state == STREAMSTATE_STOP && m_running) m_base = Now();
-        m_running = state == STREAMSTATE_RUN;
+        m_decoder->SetRunning(state == STREAMSTATE_RUN);
         return S_OK;
     }
     HRESULT Seek(STREAM_TIME time) override {
         if (!m_decoder) return E_FAIL;
-        time = std::max<STREAM_TIME>(0, time);
-        if (time < m_decoder->Duration() || time == 0) m_decoder->Rewind();  // forward again from the start
-        m_base = time;
-        m_startMs = timeGetTime();
+        m_decoder->Seek(time);
         return S_OK;
     }
     HRESULT GetTime(STREAM_TIME* time) override {
         if (!time) return E_POINTER;
         if (!m_decoder) return E_FAIL;
-        *time = Now();
+        *time = m_decoder->Time();
         return S_OK;
     }
     HRESULT GetDuration(STREAM_TIME* duration) override {
@@ -153,19 +149,13 @@ public:
         return S_OK;
     }
 
-    nuv::mm::MovieDecoder* Decoder() const { return m_decoder.get(); }
-    STREAM_TIME Now() const {
-        if (!m_running) return m_base;
-        return m_base + static_cast<STREAM_TIME>(static_cast<DWORD>(timeGetTime() - m_startMs)) * 10000;
-    }
+    nuv::mm::MoviePlayback* Decoder() const { return m_decoder.get(); }
 
 private:
     bool m_initialised = false;
-    bool m_running = false;
+    bool m_sound = false;
     VideoStream* m_video = nullptr;
-    std::unique_ptr<nuv::mm::MovieDecoder> m_decoder;
-    STREAM_TIME m_base = 0;
-    DWORD m_startMs = 0;
+    std::unique_ptr<nuv::mm::MoviePlayback> m_decoder;
 };
 
 class StreamSample : public Counted<IDirectDrawStreamSample> {
@@ -180,9 +170,10 @@ public:
         m_stream->Release();
     }
     HRESULT Update(DWORD, HANDLE, void*, uintptr_t) override {
-        nuv::mm::MovieDecoder* d = m_stream->Decoder();
+        nuv::mm::MoviePlayback* d = m_stream->Decoder();
         if (!d) return E_FAIL;
-        if (!d->ShowFrameAt(m_stream->Now())) return MS_S_ENDOFSTREAM;
+        if (!d->ShowDue()) return MS_S_ENDOFSTREAM;
+        if (d->Shown().empty()) return S_OK;  // the worker has nothing yet (it gave up on a picture)
         DDSURFACEDESC desc{};
         desc.dwSize = sizeof desc;
         if (HRESULT r = m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr); r != DD_OK) return r;

@@ -65,6 +65,27 @@ TEST_F(ProgramRun, AClearedGameWalksFromTheTitleThroughTheExtrasAndEachGalleryBa
     EXPECT_TRUE(ShowsPicture(ReadFile("title.bmp"), "title_05.bmp"));
 }
 
+TEST_F(ProgramRun, ASceneReplayPlaysInTheStoryAndComesBackToTheSceneGallery) {
+    ASSERT_EQ(Run("100 close\nbox ok\n"), 0);
+    std::string system = ReadFile("install/sys/system.dat");
+    ASSERT_EQ(system.size(), 26972u);
+    // The clear flag (index 0) shows the extras; G_CLEARED (index 6) unlocks the workshop's scene.
+    const int32_t one = 1;
+    std::memcpy(system.data() + 18964, &one, 4);
+    std::memcpy(system.data() + 18964 + 6 * 4, &one, 4);
+    std::ofstream(dir / "install/sys/system.dat", std::ios::binary) << system;
+    // Title, extras, the scene gallery, its first slot; the replay's two pages are clicked on, its
+    // "#" brings the gallery back.
+    const std::string input =
+        "box ok\n300 ldown 400 300\n320 lup 400 300\n1500 move 498 495\n1600 ldown 498 495\n1620 lup 498 495\n"
+        "2600 move 400 330\n2620 ldown 400 330\n2640 lup 400 330\n3600 move 100 240\n3620 ldown 100 240\n"
+        "3640 lup 100 240\n6400 capture replay.bmp\n6500 ldown 100 240\n6520 lup 100 240\n8500 ldown 100 240\n"
+        "8520 lup 100 240\n11000 move 10 590\n11500 capture gallery.bmp\n11600 close\n";
+    ASSERT_EQ(Run(input), 0);
+    EXPECT_TRUE(ShowsPicture(ReadFile("replay.bmp"), "bg_workshop.bmp"));
+    EXPECT_TRUE(ShowsPicture(ReadFile("gallery.bmp"), "kaiso_p1.bmp"));
+}
+
 TEST_F(ProgramRun, AMissingGalleryTableEndsTheStartWithItsMessage) {
     // The demo's script archive again, without the scene table.
     CArchive demo;

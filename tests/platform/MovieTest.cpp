@@ -3,98 +3,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/DDraw.h"
+#include "platform/DSound.h"
 #include "platform/Headless.h"
 #include "platform/Movie.h"
-#include "tests/support/Headless.h"
-#include "tools/moviewriter/MovieWriter.h"
+#include "tests/support/MovieStream.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Frame i shows its number in five bars of 32 columns, white for a 1 bit (bit 0 on the left).
-void Numbered(int i, uint8_t* rgb, int stride) {
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 160; ++x) {
-            const uint8_t v = (i >> (x / 32)) & 1 ? 255 : 0;
-            uint8_t* p = rgb + y * stride + 3 * x;
-            p[0] = p[1] = p[2] = v;
-        }
-}
-
-class MovieTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        dir = fs::temp_directory_path() / ("nuvmovie" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        moviewriter::MovieSpec movie;
-        movie.frames = 30;  // one second at 30 fps
-        std::string error;
-        ASSERT_TRUE(moviewriter::WriteMovie((dir / "flat.mpg").string(), movie, Numbered, &error)) << error;
-        ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
-    }
-    void TearDown() override {
-        if (sample) sample->Release();
-        if (video) video->Release();
-        if (stream) stream->Release();
-        if (surface) surface->Release();
-        if (dd) dd->Release();
-        fs::remove_all(dir);
-    }
-    // The stream as the game builds it; false where it stops.
-    bool Build(const std::string& file) {
-        if (CoCreateInstance(CLSID_AMMultiMediaStream, nullptr, CLSCTX_INPROC_SERVER, IID_IAMMultiMediaStream,
-                             reinterpret_cast<void**>(&stream)) != S_OK)
-            return false;
-        if (stream->Initialize(STREAMTYPE_READ, 0, nullptr) != S_OK) return false;
-        if (stream->AddMediaStream(dd, &MSPID_PrimaryVideo, 0, nullptr) != S_OK) return false;
-        if (stream->AddMediaStream(nullptr, &MSPID_PrimaryAudio, AMMSF_ADDDEFAULTRENDERER, nullptr) != S_OK) return false;
-        char16_t wide[260];
-        if (MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, 260) == 0) return false;
-        if (stream->OpenFile(wide, 0) != S_OK) return false;
-        IMediaStream* primary = nullptr;
-        if (stream->GetMediaStream(MSPID_PrimaryVideo, &primary) != S_OK) return false;
-        const bool ok = primary->QueryInterface(IID_IDirectDrawMediaStream, reinterpret_cast<void**>(&video)) == S_OK;
-        primary->Release();
-        if (!ok) return false;
-        DDSURFACEDESC desc{};
-        desc.dwSize = sizeof desc;
-        if (video->GetFormat(nullptr, nullptr, &desc, nullptr) != S_OK) return false;
-        width = static_cast<int>(desc.dwWidth);
-        height = static_cast<int>(desc.dwHeight);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-        if (dd->CreateSurface(&desc, &surface, nullptr) != DD_OK) return false;
-        return video->CreateSample(surface, nullptr, 0, &sample) == S_OK;
-    }
-    // The number the surface shows, read from the middle row of its bars (the display is 8888).
-    int Number() {
-        DDSURFACEDESC d{};
-        d.dwSize = sizeof d;
-        EXPECT_EQ(surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
-        int n = 0;
-        for (int b = 0; b < 5; ++b)
-            if (static_cast<uint8_t*>(d.lpSurface)[(height / 2) * d.lPitch + (32 * b + 16) * 4 + 1] > 128) n |= 1 << b;
-        surface->Unlock(nullptr);
-        return n;
-    }
-
-    fs::path dir;
-    IDirectDraw* dd = nullptr;
-    IAMMultiMediaStream* stream = nullptr;
-    IDirectDrawMediaStream* video = nullptr;
-    IDirectDrawSurface* surface = nullptr;
-    IDirectDrawStreamSample* sample = nullptr;
-    int width = 0, height = 0;
-};
+using MovieTest = MovieStreamTest;
 
 TEST_F(MovieTest, FramesComeAtTheirTimesAndTheStreamEnds) {
     ASSERT_TRUE(Build((dir / "flat.mpg").string()));
@@ -126,6 +53,69 @@ TEST_F(MovieTest, FramesComeAtTheirTimesAndTheStreamEnds) {
     ASSERT_EQ(stream->Seek(0), S_OK);
     ASSERT_EQ(sample->Update(0, nullptr, nullptr, 0), S_OK);
     EXPECT_EQ(Number(), 0) << "after the seek";
+}
+
+// A second of a 440 Hz tone, interleaved stereo.
+std::vector<int16_t> Tone() {
+    std::vector<int16_t> sound(2 * 44100);
+    for (size_t i = 0; i < sound.size() / 2; ++i)
+        sound[2 * i] = sound[2 * i + 1] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+    return sound;
+}
+
+// Output of the mixer as a device would take it, 10 ms at a time.
+void Hear(int ms) {
+    int16_t out[441 * 2];
+    for (int i = 0; i < ms / 10; ++i) nuv::dsound::MixForTest(out, 441);
+}
+
+TEST_F(MovieTest, TheClockIsTheSoundTheMixerPlayed) {
+    moviewriter::MovieSpec movie;
+    movie.sound = Tone();
+    Write("tone.mpg", movie);
+    ASSERT_TRUE(Build((dir / "tone.mpg").string()));
+    STREAM_TIME duration = 0, now = -1;
+    ASSERT_EQ(stream->GetDuration(&duration), S_OK);
+    ASSERT_EQ(stream->Seek(0), S_OK);
+    ASSERT_EQ(stream->SetState(STREAMSTATE_RUN), S_OK);
+    // The program's clock stands still: only what the mixer plays moves the stream.
+    Hear(500);
+    ASSERT_EQ(stream->GetTime(&now), S_OK);
+    EXPECT_EQ(now, 500 * 10000);
+    ASSERT_EQ(sample->Update(0, nullptr, nullptr, 0), S_OK);
+    EXPECT_EQ(Number(), 15);
+    // Stopped, the sound is silent and the time stays.
+    ASSERT_EQ(stream->SetState(STREAMSTATE_STOP), S_OK);
+    Hear(200);
+    ASSERT_EQ(stream->GetTime(&now), S_OK);
+    EXPECT_EQ(now, 500 * 10000);
+    ASSERT_EQ(stream->SetState(STREAMSTATE_RUN), S_OK);
+    Hear(100);
+    ASSERT_EQ(stream->GetTime(&now), S_OK);
+    EXPECT_EQ(now, 600 * 10000);
+    // A skip to the end: there at once, and the pictures have ended.
+    ASSERT_EQ(stream->Seek(duration), S_OK);
+    ASSERT_EQ(stream->GetTime(&now), S_OK);
+    EXPECT_GE(now, duration);
+    EXPECT_EQ(sample->Update(0, nullptr, nullptr, 0), MS_S_ENDOFSTREAM);
+}
+
+TEST_F(MovieTest, WithoutASoundDeviceTheProgramClockRuns) {
+    moviewriter::MovieSpec movie;
+    movie.sound = Tone();
+    Write("tone.mpg", movie);
+    setenv("NUV_AUDIO", "none", 1);
+    const bool built = Build((dir / "tone.mpg").string());
+    unsetenv("NUV_AUDIO");
+    ASSERT_TRUE(built);
+    ASSERT_EQ(stream->Seek(0), S_OK);
+    ASSERT_EQ(stream->SetState(STREAMSTATE_RUN), S_OK);
+    nuv::headless::Advance(500);
+    STREAM_TIME now = 0;
+    ASSERT_EQ(stream->GetTime(&now), S_OK);
+    EXPECT_EQ(now, 500 * 10000);
+    ASSERT_EQ(sample->Update(0, nullptr, nullptr, 0), S_OK);
+    EXPECT_EQ(Number(), 15);
 }
 
 TEST_F(MovieTest, FilesThatAreNoMoviesAreRefused) {

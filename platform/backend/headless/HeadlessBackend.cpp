@@ -1,4 +1,5 @@
 // The headless backend: a virtual clock, scripted input and message-box answers.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
 #include "platform/ddraw/Faults.h"
+#include "platform/mm/MciDevices.h"
+#include "platform/mm/MoviePlayback.h"
 
 namespace nuv::core {
 extern UINT g_timerMinPeriod;
@@ -327,7 +330,8 @@ private:
         return true;
     }
 
-    DWORD m_now = kClockStart;
+    // Read by the threads of the platform (timers, movie workers); moved by the user-interface thread.
+    std::atomic<DWORD> m_now{kClockStart};
     int m_idlePolls = 0;
     SIZE m_desktop = ReadDesktop();
     std::multimap<DWORD, headless::Event> m_scheduled;
@@ -379,10 +383,12 @@ bool Active() {
 
 void Reset() {
     H();
+    nuv::mm::ResetMci();  // its pictures are GDI objects
     core::ResetAll();
     nuv::mm::ResetTimers();
     H().Reset();
     ddraw::ClearFaults();
+    nuv::mm::SetMovieSynchronous(true);
 }
 
 void SetTime(DWORD ms) { H().SetTime(ms); }
@@ -402,6 +408,8 @@ void FailDirectDraw(DirectDrawCall call, int count, int32_t code) {
     H();
     ddraw::InjectFaults(static_cast<ddraw::FaultKind>(call), count, code);
 }
+void SetMovieSynchronous(bool on) { nuv::mm::SetMovieSynchronous(on); }
+void FailMci(MciFault fault, int count) { nuv::mm::InjectMciFault(static_cast<nuv::mm::MciFaultKind>(fault), count); }
 int PresentCount() { return H().Presents(); }
 bool CaptureWindow(const std::string& path) { return H().Capture(path); }
 
