@@ -1,9 +1,11 @@
 // A process writing saves and system.dat, killed at random moments: each file is afterwards the
 // old one or the new one, whole, never a mixture or a cut.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,17 +19,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The writer runs as this test program started afresh (not a bare fork, whose child may inherit
+// an allocator lock another thread held), told its folder and its ready pipe by these.
+constexpr char kWriterFolder[] = "NUV_KILL_WRITER_FOLDER";
+constexpr char kWriterReady[] = "NUV_KILL_WRITER_READY";
+
 class WholeFileKill : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        dir = fs::temp_directory_path() / ("nuvkill" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "sys");
+        if (const char* folder = getenv(kWriterFolder)) {
+            dir = folder;
+        } else {
+            dir = fs::temp_directory_path() / ("nuvkill" + std::to_string(getpid()));
+            fs::remove_all(dir);
+            fs::create_directories(dir / "sys");
+        }
         base = dir.string() + "/";
         save = (dir / "File1.sav").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (!getenv(kWriterFolder)) fs::remove_all(dir);
+    }
+
+    pid_t StartWriter(int ready) {
+        setenv(kWriterFolder, dir.c_str(), 1);
+        setenv(kWriterReady, std::to_string(ready).c_str(), 1);
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=WholeFileKill.WriterUntilKilled";
+        char* argv[] = {self.data(), filter.data(), nullptr};
+        pid_t child = -1;
+        const int error = posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ);
+        unsetenv(kWriterFolder);
+        unsetenv(kWriterReady);
+        return error == 0 ? child : -1;
+    }
 
     // Writes save and system data with the same marker, round after round, until killed; says
     // on `ready` once the first round is written.
@@ -52,14 +78,20 @@ protected:
     std::string base, save;
 };
 
+// Not a test by itself: the writer that the test below starts and kills.
+TEST_F(WholeFileKill, WriterUntilKilled) {
+    const char* ready = getenv(kWriterReady);
+    if (!getenv(kWriterFolder) || !ready) GTEST_SKIP() << "started only by EachFileIsOldOrNewAndWhole";
+    Writer(atoi(ready));
+}
+
 TEST_F(WholeFileKill, EachFileIsOldOrNewAndWhole) {
     std::mt19937 random(11);
     for (int round = 0; round < 25; ++round) {
         int pipeEnds[2];
         ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
+        const pid_t child = StartWriter(pipeEnds[1]);
         ASSERT_GE(child, 0);
-        if (child == 0) Writer(pipeEnds[1]);
         // The kill falls at a random point of a later round.
         close(pipeEnds[1]);
         char byte = 0;
