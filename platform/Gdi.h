@@ -181,6 +181,17 @@ BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size);
 // `proc` returns 0 and returns its last result (1 when nothing was listed).
 int EnumFontFamiliesA(HDC hdc, const char* family, FONTENUMPROCA proc, LPARAM lParam);
 
+namespace nuv {
+// Not a Windows call: starts loading the font configuration on a thread of its own (several
+// milliseconds), which the first font otherwise waits for. The text renderer calls it when it is
+// set up, long before the first page.
+void StartLoadingFonts();
+// Not a Windows call: renders the glyphs of `count` CP932 bytes in the DC's font that are not yet
+// kept, several at once on worker threads, so that drawing them later finds them ready. TextOutA
+// draws the same pixels either way. FALSE for an invalid DC.
+BOOL RenderGlyphsAhead(HDC hdc, const char* text, int count);
+}  // namespace nuv
+
 // Scales the source rectangle (srcX, srcY, srcWidth, srcHeight) onto the destination rectangle with
 // SRCCOPY, nearest pixel: destination pixel i takes source pixel srcX + i * srcWidth / width (and the
 // same for rows), so results repeat exactly. Pixels whose source or destination lies outside its

@@ -1,6 +1,7 @@
 #include "game/scene/DrawTextLayout.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/math/Saturate.h"
 #include "game/app/GameApp.h"
@@ -36,6 +37,40 @@ void DrawOne(CFontDraw& font, CDirectDrawSurface* target, const char* s, int x, 
     font.SetFaceName(face);
     font.DrawText(target, s);
 }
+
+// Every glyph of the page is rendered before the first is drawn, runs of one cell size at a time,
+// so that a page of new characters has them made on several threads rather than one by one.
+class PageAhead {
+public:
+    PageAhead(CFontDraw& font, const char* face) : m_font(font), m_face(face) {}
+    ~PageAhead() { Flush(); }
+    void Add(const char* s, int w, int h, int look, int shadowLook) {
+        if (w != m_w || h != m_h || look != m_look || shadowLook != m_shadowLook) Flush();
+        m_w = w;
+        m_h = h;
+        m_look = look;
+        m_shadowLook = shadowLook;
+        m_run += s;
+    }
+    void Flush() {
+        if (m_run.empty()) return;
+        m_font.SetSize(m_w, m_h);
+        m_font.SetFaceName(m_face);
+        m_font.SetMode(m_look);
+        m_font.RenderAhead(m_run.c_str());
+        if (m_shadowLook >= 0 && m_shadowLook != m_look) {
+            m_font.SetMode(m_shadowLook);
+            m_font.RenderAhead(m_run.c_str());
+        }
+        m_run.clear();
+    }
+
+private:
+    CFontDraw& m_font;
+    const char* m_face;
+    std::string m_run;
+    int m_w = 0, m_h = 0, m_look = 0, m_shadowLook = -1;
+};
 
 void DrawIcon(CDirectDrawSurface* target, const CIconList& icons, CArchive* archive, const MessageChar& ch, int x,
               int y) {
@@ -80,11 +115,30 @@ int32_t DrawTextLayout(CDirectDrawSurface* target, const MessageText& text, int3
     const char* face = faceField.c_str();
 
     const int32_t count = text.charCount < 0 ? 0 : std::min(text.charCount, MessageText::kMaxChars);
+    const int32_t rubies = text.rubyGlyphCount < 0 ? 0 : std::min(text.rubyGlyphCount, MessageText::kMaxRubyGlyphs);
+    // In 64 bits: places and sizes from the script may lie anywhere in the 32-bit range.
+    auto shown = [&](const MessageChar& ch) {
+        const int64_t x64 = int64_t{ch.x} + xOffset, y64 = int64_t{ch.y} + yOffset;
+        return x64 + ch.width < width && y64 + ch.height < height && ch.text[0] != '\n';
+    };
+    {
+        PageAhead ahead(font, face);
+        for (int32_t i = 0; i < count; ++i) {
+            const MessageChar& ch = text.chars[i];
+            if (!shown(ch) || ch.isIcon) continue;
+            const char s[4] = {ch.text[0], ch.text[1], ch.text[2], '\0'};
+            ahead.Add(s, ch.width, ch.height, look, sys.shadow ? shadowLook : -1);
+        }
+        for (int32_t i = 0; i < rubies; ++i) {
+            const RubyGlyph& g = text.GlyphAt(i);
+            const char s[5] = {g.glyph[0], g.glyph[1], g.glyph[2], g.glyph[3], '\0'};
+            ahead.Add(s, g.width, g.height, look, -1);
+        }
+    }
     for (int32_t i = 0; i < count; ++i) {
         const MessageChar& ch = text.chars[i];
-        // In 64 bits: places and sizes from the script may lie anywhere in the 32-bit range.
+        if (!shown(ch)) continue;
         const int64_t x64 = int64_t{ch.x} + xOffset, y64 = int64_t{ch.y} + yOffset;
-        if (x64 + ch.width >= width || y64 + ch.height >= height || ch.text[0] == '\n') continue;
         const int x = SaturateToInt32(x64), y = SaturateToInt32(y64);
         if (ch.isIcon) {
             DrawIcon(target, context.script->GetIconList(), context.pictArchive, ch, x, y);
@@ -96,7 +150,6 @@ int32_t DrawTextLayout(CDirectDrawSurface* target, const MessageText& text, int3
                     {0, 0, 0}, face);
         DrawOne(font, target, s, x, y, ch.width, ch.height, look, colour, face);
     }
-    const int32_t rubies = text.rubyGlyphCount < 0 ? 0 : std::min(text.rubyGlyphCount, MessageText::kMaxRubyGlyphs);
     for (int32_t i = 0; i < rubies; ++i) {
         const RubyGlyph& g = text.GlyphAt(i);
         char s[5] = {g.glyph[0], g.glyph[1], g.glyph[2], g.glyph[3], '\0'};

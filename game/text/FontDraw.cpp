@@ -29,6 +29,7 @@ CFontDraw::~CFontDraw() {
 }
 
 int CFontDraw::Init() {
+    nuv::StartLoadingFonts();
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWorkWidth, -kWorkHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     for (WorkImage& w : m_work) {

@@ -30,6 +30,9 @@ public:
     int SetFaceName(const char* name);
     int DrawText(CDirectDrawSurface* target, const char* text);
     int DrawTextDC(HDC dc, const char* text);
+    // Renders the glyphs DrawText would draw `text` with in the current look, size, weight and
+    // face, ahead and together (new ones on several threads); draws nothing.
+    int RenderAhead(const char* text);
     int SelectFont(HDC dc);
 
     // The glyph routines, one character each, at (x, y).
@@ -105,8 +108,21 @@ private:
         return 1;
     }
 
+    // What the canvas holds since the last RenderToCanvas: the shadow and the character over it
+    // render the same glyph twice.
+    struct CanvasKey {
+        char c[8];
+        int cw, ch, weight, escapement;
+        bool doubled;
+        char face[260];
+        bool operator==(const CanvasKey&) const = default;
+    };
+
     CDirectDrawSurface m_workSurface;
     WorkImage m_work[4];
+    CanvasKey m_canvasKey{};
+    bool m_canvasKnown = false;
+    uint64_t m_canvasDrawing = 0;  // GlyphJob::canvasDrawing
     HFONT m_font = nullptr;
     HGDIOBJ m_previousFont = nullptr;
     char m_face[260] = {};

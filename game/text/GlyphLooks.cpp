@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <tmmintrin.h>
 #include <vector>
 
 namespace {
@@ -57,10 +58,55 @@ uint64_t NonZeroBytes(uint64_t v) {
     return ((((v & kLow7) + kLow7) | v) >> 7) & 0x0101010101010101u;
 }
 
-// The canvas ink of columns x0..x0+w-1 and rows y0..y0+h-1 as a byte map with `border` columns and
-// rows around it, which read the canvas too (the caller keeps them inside it). Rows have 8 bytes
-// to spare on the right and the map 16 at its end, for reads eight bytes at a time.
-ByteMap InkMap(const GlyphJob& job, int x0, int y0, int w, int h, int border) {
+// Sixteen pixels (48 bytes) at a time from column u on while they fit in mw: the blue bytes
+// gathered by shuffles and made 0/1. Returns the first column not done.
+__attribute__((target("ssse3"))) int InkRowSsse3(const uint8_t* from, uint8_t* to, int u, int mw, int* first,
+                                                   int* last) {
+    const __m128i fromA = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i fromB = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
+    const __m128i fromC = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    for (; u + 16 <= mw; u += 16) {
+        const uint8_t* p = from + u * 3;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i blue =
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, fromA), _mm_shuffle_epi8(b, fromB)), _mm_shuffle_epi8(c, fromC));
+        const __m128i empty = _mm_cmpeq_epi8(blue, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + u), _mm_andnot_si128(empty, one));
+        const unsigned ink = ~static_cast<unsigned>(_mm_movemask_epi8(empty)) & 0xFFFFu;
+        if (ink) {
+            *first = std::min(*first, u + std::countr_zero(ink));
+            *last = u + 31 - std::countl_zero(ink);
+        }
+    }
+    return u;
+}
+
+bool HaveSsse3() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+// The canvas ink of columns x0..x0+w-1 and rows y0..y0+h-1 as a byte map with two columns and
+// rows around it, which read the canvas too (the caller keeps them inside it): enough for every
+// look, so that the shadow and the character drawn over it from the same canvas drawing share one
+// map. Rows have 8 bytes to spare on the right and the map 16 at its end, for reads eight bytes
+// at a time.
+ByteMap InkMap(const GlyphJob& job, int x0, int y0, int w, int h) {
+    constexpr int border = 2;
+    struct Kept {
+        const uint8_t* canvas;
+        uint64_t drawing;
+        int x0, y0, w, h;
+        ByteMap map;
+    };
+    thread_local Kept kept{nullptr, 0, 0, 0, 0, 0, {}};
+    if (job.canvasDrawing != 0 && kept.canvas == job.canvas && kept.drawing == job.canvasDrawing && kept.x0 == x0 &&
+        kept.y0 == y0 && kept.w == w && kept.h == h)
+        return kept.map;
+    kept.drawing = 0;  // the scratch map is about to change
     const int mw = w + 2 * border, mh = h + 2 * border;
     const ptrdiff_t stride = mw + 8;
     std::vector<uint8_t>& map = Scratch(0, static_cast<size_t>(stride) * mh + 16);
@@ -76,7 +122,7 @@ ByteMap InkMap(const GlyphJob& job, int x0, int y0, int w, int h, int border) {
                 last = u;
             }
         };
-        int u = 0;
+        int u = HaveSsse3() ? InkRowSsse3(from, to, 0, mw, &first, &last) : 0;
         // Eight pixels (24 bytes) at a time: the blue bytes 0, 3, ..., 21 become 0/1 bytes.
         for (; u + 8 <= mw; u += 8) {
             const uint8_t* p = from + u * 3;
@@ -103,7 +149,10 @@ ByteMap InkMap(const GlyphJob& job, int x0, int y0, int w, int h, int border) {
             by1 = v + 1;
         }
     }
-    return {map.data() + border * stride + border, stride, bx0 - border, bx1 - border, by0 - border, by1 - border};
+    const ByteMap made{map.data() + border * stride + border, stride, bx0 - border, bx1 - border, by0 - border,
+                       by1 - border};
+    kept = {job.canvas, job.canvasDrawing, x0, y0, w, h, made};
+    return made;
 }
 
 // c = C + N + S + W + E + NE + SW + (C and (NW and SE or N and S or W and E or NE and SW)).
@@ -142,7 +191,7 @@ template <class P>
 ByteMap RingStep(const GlyphJob& job, int rows) {
     const int width = std::min(4 * job.cw, GlyphJob::kCanvasWidth - 10);
     const int height = 2 * rows;
-    const ByteMap ink = InkMap(job, 8, 8, width, height, 2);
+    const ByteMap ink = InkMap(job, 8, 8, width, height);
     // Nothing is marked further than two pixels from the ink.
     const int s0 = std::max(0, ink.x0 - 2), s1 = std::min(width, ink.x1 + 2);
     const int t0 = std::max(0, ink.y0 - 2), t1 = std::min(height, ink.y1 + 2);
@@ -217,7 +266,7 @@ void DrawAaLook(const GlyphTarget& t, const GlyphJob& job) {
     const Block b = Clip(t, job, true);
     if (b.j0 >= b.j1 || b.r0 >= b.r1) return;
     // The samples (8 + 2j, 8 + 2r) and their neighbours, from the block's first sample on.
-    const ByteMap ink = InkMap(job, 8 + 2 * b.j0, 8 + 2 * b.r0, 2 * (b.j1 - b.j0), 2 * (b.r1 - b.r0), 1);
+    const ByteMap ink = InkMap(job, 8 + 2 * b.j0, 8 + 2 * b.r0, 2 * (b.j1 - b.j0), 2 * (b.r1 - b.r0));
     int j0, j1, r0, r1;
     SamplesNear(ink.x0, ink.x1, 0, b.j1 - b.j0, &j0, &j1);
     SamplesNear(ink.y0, ink.y1, 0, b.r1 - b.r0, &r0, &r1);

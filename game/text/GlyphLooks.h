@@ -22,6 +22,7 @@ struct GlyphJob {
     static constexpr int kCanvasHeight = 480;
     static constexpr ptrdiff_t kCanvasStride = kCanvasWidth * 3;
     const uint8_t* canvas = nullptr;  // work image 1
+    uint64_t canvasDrawing = 0;       // which drawing the canvas holds, unique in the process; 0 unknown
     uint8_t* work = nullptr;          // the work surface, in the target's format
     ptrdiff_t workPitch = 0;
     int x = 0, y = 0;    // the cell's top-left on the target

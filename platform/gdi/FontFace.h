@@ -29,6 +29,8 @@ struct FontFace {
     ~FontFace();
     // The face at that place, opened once; null when FreeType cannot read it.
     static std::shared_ptr<FontFace> Open(const FaceLocation& where);
+    // A face of its own with an empty glyph cache, not shared; null when FreeType cannot read it.
+    static std::shared_ptr<FontFace> Load(const FaceLocation& where);
 
     // Rows of a cell of that height above the baseline.
     int Ascent(int cellHeight) const;
@@ -36,13 +38,25 @@ struct FontFace {
     int CellForEm(int em) const;
     // The glyph of a Unicode code point for a cell height (the missing glyph when there is none).
     const Glyph& Render(int cellHeight, bool embolden, uint32_t codePoint);
+    // Renders those of the code points that are not yet kept, several at once on worker threads
+    // with faces of their own, and keeps them as Render would.
+    void RenderAhead(int cellHeight, bool embolden, const std::vector<uint32_t>& codePoints);
 
+    // A face of the same file for one more thread, sized for nothing yet.
+    struct Helper {
+        void* face = nullptr;  // FT_Face
+        int sizedFor = -1;
+    };
+
+    std::string file;
+    int index = 0;
     void* face = nullptr;  // FT_Face
     int unitsPerEm = 1000;
     int winAscent = 880;
     int winDescent = 120;
     int sizedFor = -1;  // the cell height the face is sized for
     std::unordered_map<uint64_t, Glyph> glyphs;
+    std::vector<Helper> helpers;
 };
 
 // The Unicode code point of one CP932 character of 1 or 2 bytes (0xFFFD when it has none).

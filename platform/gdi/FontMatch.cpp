@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <future>
+#include <system_error>
+
+#include "platform/Gdi.h"
 
 namespace nuv::gdi {
 namespace {
@@ -27,12 +31,28 @@ const char* const kRules = reinterpret_cast<const char*>(u8R"(<?xml version="1.0
 
 const FcChar8* Fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
 
-FcConfig* Config() {
-    static FcConfig* config = [] {
-        FcConfig* c = FcInitLoadConfigAndFonts();
-        if (c) FcConfigParseAndLoadFromMemory(c, Fc(kRules), FcFalse);
-        return c;
+FcConfig* LoadConfig() {
+    FcConfig* c = FcInitLoadConfigAndFonts();
+    if (c) FcConfigParseAndLoadFromMemory(c, Fc(kRules), FcFalse);
+    return c;
+}
+
+// Loading reads every font cache file, several milliseconds: it runs on a thread of its own from
+// StartLoadingFonts on, so that the first page of text does not wait for it. A process leaving
+// early waits for the load at exit.
+std::shared_future<FcConfig*>& Loading() {
+    static std::shared_future<FcConfig*> loading = [] {
+        try {
+            return std::async(std::launch::async, LoadConfig).share();
+        } catch (const std::system_error&) {
+            return std::async(std::launch::deferred, LoadConfig).share();
+        }
     }();
+    return loading;
+}
+
+FcConfig* Config() {
+    static FcConfig* config = Loading().get();
     return config;
 }
 
@@ -125,6 +145,8 @@ std::vector<std::string> JapaneseFamilies() {
 }
 
 }  // namespace nuv::gdi
+
+void nuv::StartLoadingFonts() { nuv::gdi::Loading(); }
 
 // Read by LeakSanitizer in sanitized builds: fontconfig keeps allocations of its configuration that
 // it never frees, and so do GLib and the accessibility bridge's D-Bus connection under GTK (their

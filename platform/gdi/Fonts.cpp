@@ -169,6 +169,22 @@ BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size) {
     return TRUE;
 }
 
+BOOL nuv::RenderGlyphsAhead(HDC hdc, const char* text, int count) {
+    Objects& t = Table();
+    std::lock_guard guard(t.lock);
+    const Font* font = FontOf(t, hdc);
+    if (!font || (!text && count > 0)) return FALSE;
+    std::vector<uint32_t> points;
+    const size_t length = static_cast<size_t>(std::max(count, 0));
+    for (size_t at = 0; at < length;) {
+        const size_t n = nuv::CharLength(text, at, length);
+        points.push_back(CodePointOf(text + at, static_cast<int>(n)));
+        at += n;
+    }
+    font->face->RenderAhead(font->cellHeight, font->embolden, points);
+    return TRUE;
+}
+
 int EnumFontFamiliesA(HDC, const char* family, FONTENUMPROCA proc, LPARAM lParam) {
     if (!proc) return 0;
     std::vector<std::string> names;

@@ -180,6 +180,41 @@ TEST(GlyphReference, EveryLookMatchesTheModelInEveryFormat) {
     CompareLooks<Pixel8888>("8888");
 }
 
+// The shadow (anti-aliased, two pixels down and right) and the outlined character over it, from
+// one canvas drawing as the renderer does them: the second look may take the first one's ink map,
+// near the edges too, where the two are clipped differently.
+template <class P>
+void CompareShadowAndCharacter(const char* format) {
+    Fixture ours, model;
+    std::vector<uint8_t> work(640 * 480 * 4), marks(640 * 480);
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        MakeFixture<P>(seed, ours);
+        MakeFixture<P>(seed, model);
+        GlyphTarget ot{ours.pixels.data(), kW * P::kBytes, ours.alpha.data(), kW, kH};
+        GlyphTarget mt{model.pixels.data(), kW * P::kBytes, model.alpha.data(), kW, kH};
+        GlyphJob shadow = ours.job;
+        shadow.x += 2;
+        shadow.y += 2;
+        shadow.colour = {0, 0, 0};
+        shadow.canvasDrawing = ours.job.canvasDrawing = seed;
+        DrawAaLook<P, false>(ot, shadow);
+        DrawAaEdgeLook<P>(ot, ours.job);
+        GlyphJob modelShadow = model.job;
+        modelShadow.x += 2;
+        modelShadow.y += 2;
+        modelShadow.colour = {0, 0, 0};
+        Model<P>{modelShadow, mt, work, marks}.Aa(false);
+        Model<P>{model.job, mt, work, marks}.AaEdge();
+        ASSERT_EQ(ours.pixels, model.pixels) << format << " seed " << seed;
+        ASSERT_EQ(ours.alpha, model.alpha) << format << " seed " << seed;
+    }
+}
+
+TEST(GlyphReference, TheShadowAndTheCharacterOverItMatchTheModel) {
+    CompareShadowAndCharacter<Pixel565>("565");
+    CompareShadowAndCharacter<Pixel8888>("8888");
+}
+
 TEST(GlyphReference, DivisionByAMultiplyIsExact) {
     for (int n = 1; n <= 255; ++n)
         for (int x = 0; x <= 255 * n; ++x) ASSERT_EQ(DivideBy(x, n), x / n) << x << " / " << n;

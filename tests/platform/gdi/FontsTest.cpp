@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,57 @@ TEST_F(FontsTest, HeavyWeightOnARegularFaceIsEmboldened) {
     }
     EXPECT_GT(ink[1], ink[0] * 11 / 10);
     EXPECT_GE(widths[1], widths[0]);
+}
+
+// Glyphs made together on the worker threads, each with a face of its own, are the glyphs made one
+// at a time: every size, the emboldened outline, characters repeated, and one the face lacks.
+TEST_F(FontsTest, GlyphsRenderedAheadAreTheGlyphsRenderedOneByOne) {
+    nuv::gdi::FaceLocation where;
+    ASSERT_TRUE(nuv::gdi::MatchFace(reinterpret_cast<const char*>(u8"ＭＳ ゴシック"), 400, &where));
+    const std::string text =
+        "夕暮れの坂道を上りきると、古い時計塔が見えてきた。鐘はもう何年も鳴っていないと町の人は言うけれど、"
+        "私は昨日の夜、確かにその音を聞いた気がする。Clock 1925!";
+    std::vector<uint32_t> points;
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = nuv::CharLength(text.c_str(), at, text.size());
+        points.push_back(nuv::gdi::CodePointOf(text.c_str() + at, static_cast<int>(n)));
+        at += n;
+    }
+    points.push_back(0xE000);  // private use: the missing glyph
+    const struct {
+        int cell;
+        bool embolden;
+    } kCases[] = {{7, false}, {22, false}, {44, false}, {50, true}, {0, false}};
+    for (const auto& c : kCases) {
+        auto ahead = nuv::gdi::FontFace::Load(where), alone = nuv::gdi::FontFace::Load(where);
+        ASSERT_TRUE(ahead && alone);
+        ahead->RenderAhead(c.cell, c.embolden, points);
+        EXPECT_EQ(ahead->glyphs.size(), std::set<uint32_t>(points.begin(), points.end()).size());
+        for (uint32_t cp : points) {
+            const nuv::gdi::Glyph& a = ahead->Render(c.cell, c.embolden, cp);
+            const nuv::gdi::Glyph& b = alone->Render(c.cell, c.embolden, cp);
+            const auto runs = [](const nuv::gdi::Glyph& g) {
+                std::vector<int> v;
+                for (const auto& r : g.runs) v.insert(v.end(), {r.row, r.from, r.to});
+                return v;
+            };
+            EXPECT_EQ(std::vector<int>({a.left, a.top, a.width, a.height, a.advance}),
+                      std::vector<int>({b.left, b.top, b.width, b.height, b.advance}))
+                << c.cell << " " << cp;
+            EXPECT_EQ(runs(a), runs(b)) << c.cell << " " << cp;
+        }
+    }
+}
+
+TEST_F(FontsTest, GlyphsAheadNeedAFont) {
+    Canvas c(8, 8);
+    EXPECT_FALSE(nuv::RenderGlyphsAhead(nullptr, "あ", 2));
+    HFONT f = MakeFont(20, "ＭＳ ゴシック");
+    HGDIOBJ previous = SelectObject(c.dc, f);
+    EXPECT_TRUE(nuv::RenderGlyphsAhead(c.dc, "あい", 4));
+    EXPECT_FALSE(nuv::RenderGlyphsAhead(c.dc, nullptr, 2));
+    SelectObject(c.dc, previous);
+    DeleteObject(f);
 }
 
 TEST_F(FontsTest, ExtentsFollowDoubleByteCharacters) {
