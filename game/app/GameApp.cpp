@@ -57,11 +57,14 @@
 #include "screens/effects/ZoomEffect.h"
 #include "screens/effects/ZoomREffect.h"
 #include "screens/effects/WaitTask.h"
+#include "screens/modes/ConfigScreen.h"
 #include "screens/modes/DateWindow.h"
 #include "screens/modes/ExtraData.h"
+#include "screens/modes/FlowChart.h"
 #include "screens/modes/ModeAdd.h"
 #include "screens/modes/ModeBgm.h"
 #include "screens/modes/ModeCg.h"
+#include "screens/modes/ModeSaveLoad.h"
 #include "screens/modes/ModeScene.h"
 #include "screens/modes/TrainingScreen.h"
 #include "screens/modes/Title.h"
@@ -156,7 +159,9 @@ CGameApp::CGameApp() {
     m_dateWindow = new CDateWindow;
     m_trainingScreen = new CTrainingScreen;
     m_title = new CTitle;
+    m_configScreen = new CConfigScreen;
     m_confirm = new CConfirmDialog;
+    m_modeSaveLoad = new CModeSaveLoad;
     m_modeCg = new CModeCg;
     m_modeScene = new CModeScene;
     m_modeBgm = new CModeBgm;
@@ -166,6 +171,7 @@ CGameApp::CGameApp() {
     m_quitPending = 0;
     m_work1 = new CDirectDrawSurface;
     m_work2 = new CDirectDrawSurface;
+    m_flowChart = new CFlowChart;
     m_modeAdd = new CModeAdd;
 }
 
@@ -182,6 +188,7 @@ CGameApp::~CGameApp() {
     receivers->Purge();
     // Not the reverse of the construction: this is the order the objects let go of each other.
     delete m_modeAdd;
+    delete m_flowChart;
     delete m_work1;
     delete m_work2;
     delete m_gameMain;
@@ -234,7 +241,9 @@ CGameApp::~CGameApp() {
     delete m_dateWindow;
     delete m_trainingScreen;
     delete m_title;
+    delete m_configScreen;
     delete m_confirm;
+    delete m_modeSaveLoad;
     delete m_modeCg;
     delete m_modeScene;
     delete m_modeBgm;

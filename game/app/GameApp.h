@@ -60,6 +60,9 @@ class CMovieMci;
 class CNameTable;
 class CScript;
 class CTitle;
+class CConfigScreen;
+class CFlowChart;
+class CModeSaveLoad;
 class CWaitTask;
 struct SystemData;
 
@@ -167,6 +170,10 @@ public:
     CDateWindow* GetDateWindow() { return m_dateWindow; }
     CTrainingScreen* GetTrainingScreen() { return m_trainingScreen; }
     CTitle* GetTitle() { return m_title; }
+    // The route chart, and the in-game save and option screens, which nothing starts.
+    CFlowChart* GetFlowChart() { return m_flowChart; }
+    CModeSaveLoad* GetModeSaveLoad() { return m_modeSaveLoad; }
+    CConfigScreen* GetConfigScreen() { return m_configScreen; }
     // The extras menu, its three galleries and their tables.
     CModeAdd* GetModeAdd() { return m_modeAdd; }
     CModeBgm* GetModeBgm() { return m_modeBgm; }
@@ -199,8 +206,9 @@ private:
     void ToggleSetting(int32_t& word, UINT item, bool sound);
     // Load from the menu or the key: the title's load button, else the story's queue.
     void MenuLoad();
-    // The return-to-title questions of the galleries and the story, in that order, each asking
-    // only while its screen runs; the key leaves out the music gallery.
+    // The return-to-title questions, each asking only while its screen runs: the in-game option
+    // screen's ends the round; otherwise the galleries', the story's and the in-game save screen's,
+    // in that order. The key leaves out the music gallery.
     void ConfirmReturnToTitle(bool withMusicGallery);
 
     uint32_t m_movieSkip = 0;
@@ -252,6 +260,9 @@ private:
     CDateWindow* m_dateWindow = nullptr;
     CTrainingScreen* m_trainingScreen = nullptr;
     CTitle* m_title = nullptr;
+    CConfigScreen* m_configScreen = nullptr;
+    CModeSaveLoad* m_modeSaveLoad = nullptr;
+    CFlowChart* m_flowChart = nullptr;
     CModeCg* m_modeCg = nullptr;
     CModeScene* m_modeScene = nullptr;
     CModeBgm* m_modeBgm = nullptr;

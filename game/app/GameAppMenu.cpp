@@ -17,8 +17,10 @@
 #include "screens/dialogs/ConfigDialog.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
+#include "screens/modes/ConfigScreen.h"
 #include "screens/modes/ModeBgm.h"
 #include "screens/modes/ModeCg.h"
+#include "screens/modes/ModeSaveLoad.h"
 #include "screens/modes/ModeScene.h"
 #include "screens/modes/Title.h"
 
@@ -67,22 +69,24 @@ void CGameApp::SetFullScreen(uint32_t on) {
 }
 
 uint32_t CGameApp::CanUseSystemMenu() {
-    // The in-game option and save screens join this test, after the movie players, once they are
-    // built.
     const auto runs = [this](const CTask* task, const CWaitLink* link) {
         return task && GetTaskList()->Contains(task) && !link->IsStopped();
     };
     return runs(m_gameMain, m_gameMain->GetWaitLink()) || runs(m_title, m_title->GetWaitLink()) ||
-                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink()) || runs(m_movieMci, m_movieMci->GetWaitLink())
+                   runs(m_movieDxShow, m_movieDxShow->GetWaitLink()) || runs(m_movieMci, m_movieMci->GetWaitLink()) ||
+                   runs(m_configScreen, m_configScreen->GetWaitLink()) ||
+                   runs(m_modeSaveLoad, m_modeSaveLoad->GetWaitLink())
                ? 1
                : 0;
 }
 
 void CGameApp::ConfirmReturnToTitle(bool withMusicGallery) {
+    if (m_configScreen->ConfirmReturnToTitle()) return;
     m_modeCg->ConfirmReturnToTitle();
     m_modeScene->ConfirmReturnToTitle();
     if (withMusicGallery) m_modeBgm->ConfirmReturnToTitle();
     m_gameMain->ConfirmReturnToTitle();
+    m_modeSaveLoad->ConfirmReturnToTitle();
 }
 
 void CGameApp::MenuLoad() {
@@ -110,8 +114,6 @@ void CGameApp::MenuCommand(UINT id) {
     HWND window = GetWindow()->GetHandle();
     switch (id) {
     case kReturnToTitle:
-        // The in-game option screen asks first once it exists; each asks only while its own
-        // screen runs.
         ConfirmReturnToTitle(true);
         break;
     case kSave:
@@ -210,6 +212,7 @@ void CGameApp::KeyUp(WPARAM key) {
         break;
     }
     case 'T':
+        // As the menu's return to title, but the music gallery is not asked.
         ConfirmReturnToTitle(false);
         break;
     case 'C':

@@ -97,7 +97,7 @@ public:
     int32_t ExecCommand(ScriptState& state);
 
     void QueueSystemCommand(int32_t n);
-    // Queue 8, 9 or 7 unless a scene replay runs.
+    // Queue 8, 9 or 7 unless the in-game save or option screen is listed or a scene replay runs.
     void RequestSave();
     void RequestLoad();
     void RequestOptions();
@@ -243,6 +243,9 @@ private:
     void ExecSound(const char* name);
     void DuckBgmForVoice();
     bool RequestRefused() const;
+    // System command 6: the route chart over the story while a route is open, this task waiting on
+    // it and the message windows' drawer standing back.
+    void OpenRouteChart();
     // Each returns false for a name it does not handle.
     bool ExecLayerTint(ScriptState& state, const char* name);
     bool ExecWindowCommand(ScriptState& state, const char* name);

@@ -1,16 +1,23 @@
 // What the menu and the other screens ask of the story: save, load and options through the
-// command queue, the question before leaving for the title, and the scene-replay mode.
+// command queue, the question before leaving for the title, the route chart and the scene-replay
+// mode.
 #include "game/app/GameApp.h"
 #include "game/app/MenuItems.h"
 #include "game/scene/GameMain.h"
+#include "game/scene/MesWinDraw.h"
 #include "game/script/Script.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "screens/dialogs/ConfirmDialog.h"
+#include "screens/modes/ConfigScreen.h"
+#include "screens/modes/FlowChart.h"
+#include "screens/modes/ModeSaveLoad.h"
 
 bool CGameMain::RequestRefused() const {
-    // The in-game save and option screens refuse them too once they exist.
-    return m_sceneMode != 0;
+    if (m_sceneMode != 0) return true;
+    if (!g_pApp) return false;
+    const CTaskList* tasks = GameApp()->GetTaskList();
+    return tasks->Contains(GameApp()->GetModeSaveLoad()) || tasks->Contains(GameApp()->GetConfigScreen());
 }
 
 void CGameMain::RequestSave() {
@@ -23,6 +30,16 @@ void CGameMain::RequestLoad() {
 
 void CGameMain::RequestOptions() {
     if (!RequestRefused()) QueueSystemCommand(7);
+}
+
+void CGameMain::OpenRouteChart() {
+    if (!g_pApp || !CFlowChart::IsAnyRouteOpen()) return;
+    CFlowChart* chart = GameApp()->GetFlowChart();
+    chart->SetOpenedFromGame(1);
+    chart->Start();
+    chart->GetWaitLink()->SetWaiter(&m_waitLink);
+    m_waitLink.SetStopped(1);
+    GameApp()->GetMesWinDraw()->SetSuspended(1);
 }
 
 void CGameMain::ConfirmReturnToTitle() {

@@ -361,8 +361,10 @@ void CGameMain::RunSystemCommand() {
             GameApp()->GetSaveLoadDlg()->DoModal(g_hInstance, GameApp()->GetWindow()->GetHandle(),
                                                  n == 8 ? CSaveLoadDlg::kSaveMode : CSaveLoadDlg::kLoadMode);
         break;
+    case 6:
+        OpenRouteChart();
+        break;
     default:
-        // The route chart opens here once it exists.
         break;
     }
 }

@@ -16,7 +16,12 @@ inline std::string Bmp(int w, int h, uint8_t r, uint8_t g, uint8_t b, int alpha 
     nuv::bmpwriter::Picture p;
     p.width = w;
     p.height = h;
-    for (int i = 0; i < w * h; ++i) p.bgr.insert(p.bgr.end(), {b, g, r});
+    p.bgr.resize(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < p.bgr.size(); i += 3) {
+        p.bgr[i] = b;
+        p.bgr[i + 1] = g;
+        p.bgr[i + 2] = r;
+    }
     if (alpha >= 0) p.alpha.assign(static_cast<size_t>(w * h), static_cast<uint8_t>(alpha));
     const std::vector<uint8_t> file =
         nuv::bmpwriter::Encode(p, alpha >= 0 ? nuv::bmpwriter::Kind::Rgb24Alpha : nuv::bmpwriter::Kind::Rgb24);

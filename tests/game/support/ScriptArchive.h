@@ -17,12 +17,15 @@
 class ScriptArchive {
 public:
     // Entry names and their bytes; the archive is a packed one.
-    explicit ScriptArchive(std::initializer_list<std::pair<std::string, std::string>> files) {
+    explicit ScriptArchive(std::initializer_list<std::pair<std::string, std::string>> files)
+        : ScriptArchive(std::vector<std::pair<std::string, std::string>>(files)) {}
+    // Large pictures go in stored, not packed: packing them is slow under the sanitizers.
+    explicit ScriptArchive(const std::vector<std::pair<std::string, std::string>>& files, bool packed = true) {
         static int serial = 0;
         m_dir = std::filesystem::temp_directory_path() /
                 ("nuvscript" + std::to_string(getpid()) + "_" + std::to_string(serial++));
         std::filesystem::create_directories(m_dir);
-        arcpack::ArchiveWriter writer(true);
+        arcpack::ArchiveWriter writer(packed);
         std::string error;
         for (const auto& [name, text] : files)
             EXPECT_TRUE(writer.Add(name, std::vector<uint8_t>(text.begin(), text.end()), &error)) << error;
