@@ -2,57 +2,22 @@
 // are no movies, a movie played to its end or cut short by a click, the display's presenting and
 // the mouse moves held back meanwhile, a display change, and the quit question finishing the movie first.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <string>
-
-#include "engine/app/NUVApp.h"
-#include "engine/display/DirectDrawManager.h"
 #include "engine/window/EventReceiver.h"
-#include "platform/Display.h"
 #include "platform/Headless.h"
-#include "platform/Window.h"
 #include "screens/movie/MovieDxShow.h"
-#include "tests/game/scene/ExecFixture.h"
-#include "tools/moviewriter/MovieWriter.h"
+#include "tests/game/movie/MovieFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using movietest::MovieFixture;
 
-class MovieDxShowTest : public exectest::ExecTest {
+class MovieDxShowTest : public MovieFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("nuvmovieplay" + std::to_string(getpid()));
-        fs::create_directories(dir / "Movie");
-        saved = fs::current_path();
-        fs::current_path(dir);  // the install folder is the current one
-        ExecTest::SetUp();
-        std::strcpy(g_classNameBuffer, "NUV_TEST_CLASS");
-        ASSERT_EQ(app->GetWindow()->Create(), 1u);
-        app->GetWindow()->SetClientSize(800, 600);
-        ASSERT_EQ(app->GetDraw()->Init(app->GetWindow()->GetHandle(), 800, 600, 0, 0x800, 0), 1u);
-        ASSERT_NE(GetDirectDrawManager()->GetPixelFormat(), 0u);
-        moviewriter::MovieSpec movie;
-        movie.frames = 15;  // half a second, each frame one grey level darker
-        movie.width = 160;
-        movie.height = 120;
-        std::string error;
-        ASSERT_TRUE(moviewriter::WriteMovie((dir / "Movie" / "clip.mpg").string(), movie,
-                                            [](int i, uint8_t* rgb, int stride) {
-                                                for (int y = 0; y < 120; ++y)
-                                                    for (int x = 0; x < 160 * 3; ++x) rgb[y * stride + x] = static_cast<uint8_t>(240 - 16 * i);
-                                            },
-                                            &error))
-            << error;
-    }
+    MovieDxShowTest() : MovieFixture(false) {}
     void TearDown() override {
         ReturnDisplayToGdi();
-        ExecTest::TearDown();
-        fs::current_path(saved);
-        fs::remove_all(dir);
+        MovieFixture::TearDown();
     }
     CMovieDxShow* Movie() { return app->GetMovieDxShow(); }
     bool Playing() { return app->GetTaskList()->Contains(Movie()) != 0; }
@@ -60,13 +25,6 @@ protected:
         app->GetTaskList()->Run(0);
         app->GetTaskList()->EndFrame();
     }
-    // The grey of the window's client at its middle (the movie's frame is drawn at the top left).
-    int ClientGrey(int x = 80, int y = 60) {
-        nuv::WindowImage image{};
-        if (!nuv::LockWindowImage(app->GetWindow()->GetHandle(), &image)) return -1;
-        return static_cast<int>(image.pixels[y * image.stride + x] & 0xFF);
-    }
-
     // The blue of the back surface (8888 or 565), where the game's next frame starts.
     int BackBlue(int x, int y) {
         IDirectDrawSurface* back = app->GetDraw()->GetSecondarySurface()->GetSurface();
@@ -78,14 +36,9 @@ protected:
         back->Unlock(nullptr);
         return blue;
     }
-
-    fs::path dir, saved;
 };
 
 TEST_F(MovieDxShowTest, FilesThatDoNotPlayShowTheirBoxAndNothingWaits) {
-    std::FILE* f = std::fopen((dir / "Movie" / "broken.mpg").c_str(), "wb");
-    for (int i = 0; i < 4000; ++i) std::fputc(i * 31, f);
-    std::fclose(f);
     struct Row {
         const char* line;
         const char* text;

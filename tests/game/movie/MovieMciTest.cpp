@@ -2,55 +2,19 @@
 // read, and the device's refusals), the movie drawn into the window stretched to 800x600 while the
 // game main waits, and its end by a click, by Enter and by the device's notification.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <string>
-
-#include "engine/app/NUVApp.h"
-#include "engine/display/DirectDrawManager.h"
-#include "platform/Display.h"
 #include "platform/Headless.h"
 #include "platform/Mci.h"
-#include "platform/Window.h"
 #include "screens/movie/MovieMci.h"
-#include "tests/game/scene/ExecFixture.h"
-#include "tools/moviewriter/MovieWriter.h"
+#include "tests/game/movie/MovieFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using movietest::MovieFixture;
 
-class MovieMciTest : public exectest::ExecTest {
+class MovieMciTest : public MovieFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("nuvmoviemci" + std::to_string(getpid()));
-        fs::create_directories(dir / "Movie");
-        saved = fs::current_path();
-        fs::current_path(dir);  // the install folder is the current one
-        ExecTest::SetUp();
-        std::strcpy(g_classNameBuffer, "NUV_TEST_CLASS");
-        ASSERT_EQ(app->GetWindow()->Create(), 1u);
-        app->GetWindow()->SetClientSize(800, 600);
-        ASSERT_EQ(app->GetDraw()->Init(app->GetWindow()->GetHandle(), 800, 600, 0, 0x800, 1), 1u);
-        ASSERT_EQ(GetDirectDrawManager()->GetPixelFormat(), 0u);
-        moviewriter::MovieSpec movie;
-        movie.frames = 15;  // half a second, each frame one grey level darker
-        std::string error;
-        ASSERT_TRUE(moviewriter::WriteMovie((dir / "Movie" / "clip.mpg").string(), movie,
-                                            [](int i, uint8_t* rgb, int stride) {
-                                                for (int y = 0; y < 120; ++y)
-                                                    for (int x = 0; x < 160 * 3; ++x) rgb[y * stride + x] = static_cast<uint8_t>(240 - 16 * i);
-                                            },
-                                            &error))
-            << error;
-    }
-    void TearDown() override {
-        ExecTest::TearDown();
-        fs::current_path(saved);
-        fs::remove_all(dir);
-    }
+    MovieMciTest() : MovieFixture(true) {}
     CMovieMci* Movie() { return app->GetMovieMci(); }
     bool Playing() { return app->GetTaskList()->Contains(Movie()) != 0; }
     // One turn of the game's loop: messages taken (the device draws then), then the tasks.
@@ -60,19 +24,9 @@ protected:
         app->GetTaskList()->Run(0);
         app->GetTaskList()->EndFrame();
     }
-    int ClientGrey(int x, int y) {
-        nuv::WindowImage image{};
-        if (!nuv::LockWindowImage(app->GetWindow()->GetHandle(), &image)) return -1;
-        return static_cast<int>(image.pixels[y * image.stride + x] & 0xFF);
-    }
-
-    fs::path dir, saved;
 };
 
 TEST_F(MovieMciTest, FilesAndDevicesThatDoNotPlayShowTheirBoxAndNothingWaits) {
-    std::FILE* f = std::fopen((dir / "Movie" / "broken.mpg").c_str(), "wb");
-    for (int i = 0; i < 4000; ++i) std::fputc(i * 31, f);
-    std::fclose(f);
     constexpr char kInit[] = "ムービー再生で初期化エラーが発生しました。";
     struct Row {
         const char* file;
