@@ -110,6 +110,92 @@ TEST_F(ZoomTest, RotateTurnsOnceIn1024StepsAndEndsOnTheUnturnedPicture) {
     EXPECT_EQ(rotate->AngleAt(256), 768) << "WatchR turns the other way";
 }
 
+// Every frame of the three is the picture turned and scaled by RotateZoomBlt about its centre
+// into a work surface that starts as a copy of the screen and is never cleared, then copied out.
+TEST_F(ZoomTest, EachFrameIsThePictureTurnedAndScaledOverTheKeptScreen) {
+    constexpr int w = 24, h = 16;
+    Make(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            newPicture.FillRect(x, y, 1, 1, static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 200);
+    enum Kind { kZoom, kZoomR, kRotate };
+    struct Row {
+        const char* name;
+        Kind kind;
+        uint32_t duration;
+        float from, to;  // Rotate: from is the reverse flag
+        uint32_t times[4];
+    } rows[] = {
+        {"zoom shrinking leaves a trail", kZoom, 1000, 2048, 512, {1, 300, 650, 1600}},
+        {"zoom growing", kZoom, 700, 300, 1500, {120, 400, 699, 1300}},
+        {"zoom with turn", kZoomR, 1000, 700, 1900, {0, 250, 610, 1200}},
+        {"zoom with turn, shrinking", kZoomR, 900, 1900, 100, {333, 500, 800, 950}},
+        {"rotate", kRotate, 2048, 0, 0, {0, 500, 1300, 2100}},
+        {"rotate, reverse", kRotate, 1500, 1, 0, {40, 700, 1022, 1500}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                target.FillRect(x, y, 1, 1, 90, static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11));
+        CDirectDrawSurface start, work, expected;
+        for (CDirectDrawSurface* s : {&start, &work, &expected})
+            ASSERT_EQ(s->Create(w, h, CDirectDrawSurface::kSystemMemory), 0);
+        start.Blt(0, 0, w, h, &target, 0, 0, 0);
+        work.Blt(0, 0, w, h, &target, 0, 0, 0);
+        expected.Blt(0, 0, w, h, &target, 0, 0, 0);
+        CTransition* effect = nullptr;
+        if (r.kind == kZoom) {
+            effect = app->GetZoomEffect();
+            ASSERT_EQ(app->GetZoomEffect()->Start(r.duration, r.from, r.to, &target, &newPicture, 1), 1u);
+        } else if (r.kind == kZoomR) {
+            effect = app->GetZoomREffect();
+            ASSERT_EQ(app->GetZoomREffect()->Start(r.duration, r.from, r.to, &target, &newPicture, 1), 1u);
+        } else {
+            effect = app->GetRotateEffect();
+            ASSERT_EQ(app->GetRotateEffect()->Start(r.duration, static_cast<uint32_t>(r.from), &target, &newPicture, 1),
+                      1u);
+        }
+        const ScaleTiming scale = ComputeScaleTiming(r.duration, r.from, r.to);
+        const LevelTiming level = ComputeLevelTiming(r.duration, CRotateEffect::kLevels);
+        uint32_t now = 0;
+        for (uint32_t at : r.times) {
+            SCOPED_TRACE(at);
+            nuv::headless::Advance(at - now);
+            now = at;
+            const bool wasRunning = Running() != 0;
+            Frame();
+            auto turned = [&](int angle, float zoom) {
+                work.RotateZoomBlt(0, 0, w / 2, h / 2, &newPicture, angle, zoom);
+                expected.Blt(0, 0, w, h, &work, 0, 0, 0);
+            };
+            if (!wasRunning) {
+            } else if (r.kind == kZoom) {
+                if (at / scale.msPerStep != 0) turned(0, ScaleAt(scale, at));
+            } else if (r.kind == kZoomR) {
+                if (at / scale.msPerStep == 0) {
+                    expected.Blt(0, 0, w, h, &newPicture, 0, 0, 0);
+                } else {
+                    const float s = ScaleAt(scale, at);
+                    turned(s == r.to ? 0 : CZoomREffect::AngleOf(s), s);
+                }
+            } else if (at / level.msPerStep == 0) {
+                expected.Blt(0, 0, w, h, &newPicture, 0, 0, 0);
+            } else {
+                const uint32_t l = LevelAt(level, at, CRotateEffect::kLevels);
+                turned(app->GetRotateEffect()->AngleAt(l), 1024.0f);
+                if (l == CRotateEffect::kLevels - 1) expected.Blt(0, 0, w, h, &newPicture, 0, 0, 0);
+            }
+            EXPECT_TRUE(scenetest::SamePixels(target, expected));
+            EXPECT_FALSE(scenetest::SamePixels(target, start)) << "each frame shows the effect";
+        }
+        EXPECT_EQ(Running(), 0u) << "the last time is past the end";
+        EXPECT_EQ(app->GetTaskList()->Contains(effect), 0u);
+        nuv::headless::Advance(5000);
+        Frame();
+    }
+}
+
 TEST_F(ZoomTest, EqualEndsAreRefusedAndTheStarterGoesOn) {
     app->SetEffectRunning(1);
     CZoomEffect* zoom = app->GetZoomEffect();
