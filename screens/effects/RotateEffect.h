@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/image/DirectDrawSurface.h"
+#include "screens/effects/RotateZoomCanvas.h"
 #include "screens/effects/Transition.h"
 
 class CRotateEffect : public CTransition {
@@ -12,7 +13,6 @@ public:
     static constexpr uint32_t kLevels = 1024;
 
     CRotateEffect();
-    ~CRotateEffect() override;
 
     // 1024 angle steps over `duration` ms; reverse turns the other way. Always runs: 1.
     uint32_t Start(uint32_t duration, uint32_t reverse, CDirectDrawSurface* target, CDirectDrawSurface* image,
@@ -28,7 +28,5 @@ private:
     uint32_t m_startTime = 0;
     LevelTiming m_timing{1, 1};
     uint32_t m_reverse = 0;
-    CDirectDrawSurface* m_target = nullptr;
-    CDirectDrawSurface* m_image = nullptr;
-    CDirectDrawSurface m_work;
+    CRotateZoomCanvas m_canvas;
 };

@@ -6,8 +6,6 @@
 
 CZoomEffect::CZoomEffect() { SetHandler(0, &CZoomEffect::Update); }
 
-CZoomEffect::~CZoomEffect() { m_work.Release(); }
-
 uint32_t CZoomEffect::Start(uint32_t duration, float from, float to, CDirectDrawSurface* target,
                             CDirectDrawSurface* image, uint32_t notify) {
     m_startTime = GetTime();
@@ -16,13 +14,8 @@ uint32_t CZoomEffect::Start(uint32_t duration, float from, float to, CDirectDraw
     m_from = m_scale = from;
     m_to = to;
     m_timing = ComputeScaleTiming(m_duration, from, to);
-    m_target = target;
-    m_image = image;
     Begin(notify);
-    const int w = target->GetWidth(), h = target->GetHeight();
-    m_work.Release();
-    m_work.Create(w, h, CDirectDrawSurface::kSystemMemory);
-    m_work.Blt(0, 0, w, h, target, 0, 0, 0);
+    m_canvas.Open(target, image);
     return 1;
 }
 
@@ -53,11 +46,10 @@ uint32_t CZoomEffect::Update() {
 
 void CZoomEffect::Draw(float scale) {
     m_scale = scale;
-    m_work.RotateZoomBlt(0, 0, m_image->GetWidth() / 2, m_image->GetHeight() / 2, m_image, 0, scale);
-    m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), &m_work, 0, 0, 0);
+    m_canvas.Draw(0, scale);
 }
 
 void CZoomEffect::End() {
     Finish();
-    m_work.Release();
+    m_canvas.Close();
 }

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "engine/image/DirectDrawSurface.h"
+#include "screens/effects/RotateZoomCanvas.h"
 #include "screens/effects/Transition.h"
 
 class CZoomEffect : public CTransition {
 public:
     CZoomEffect();
-    ~CZoomEffect() override;
 
     // Scales in 1024ths of the natural size. 1 when it runs; 0 when from equals to.
     uint32_t Start(uint32_t duration, float from, float to, CDirectDrawSurface* target, CDirectDrawSurface* image,
@@ -29,7 +29,5 @@ private:
     uint32_t m_startTime = 0;
     ScaleTiming m_timing{};
     float m_from = 0, m_to = 0, m_scale = 0;
-    CDirectDrawSurface m_work;
-    CDirectDrawSurface* m_target = nullptr;
-    CDirectDrawSurface* m_image = nullptr;
+    CRotateZoomCanvas m_canvas;
 };

@@ -6,8 +6,6 @@
 
 CZoomREffect::CZoomREffect() { SetHandler(0, &CZoomREffect::Update); }
 
-CZoomREffect::~CZoomREffect() { m_work.Release(); }
-
 uint32_t CZoomREffect::Start(uint32_t duration, float from, float to, CDirectDrawSurface* target,
                              CDirectDrawSurface* image, uint32_t notify) {
     m_startTime = GetTime();
@@ -16,13 +14,8 @@ uint32_t CZoomREffect::Start(uint32_t duration, float from, float to, CDirectDra
     m_from = from;
     m_to = to;
     m_timing = ComputeScaleTiming(m_duration, from, to);
-    m_target = target;
-    m_image = image;
     Begin(notify);
-    const int w = target->GetWidth(), h = target->GetHeight();
-    m_work.Release();
-    m_work.Create(w, h, CDirectDrawSurface::kSystemMemory);
-    m_work.Blt(0, 0, w, h, target, 0, 0, 0);
+    m_canvas.Open(target, image);
     return 1;
 }
 
@@ -34,7 +27,7 @@ uint32_t CZoomREffect::Update() {
     }
     const uint32_t elapsed = GetTime() - m_startTime;
     if (elapsed / m_timing.msPerStep == 0) {
-        m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), m_image, 0, 0, 0);
+        m_canvas.ShowImage();
         return 0;
     }
     const float scale = ScaleAt(m_timing, elapsed);
@@ -42,17 +35,12 @@ uint32_t CZoomREffect::Update() {
         End();
         return 0;
     }
-    Draw(scale, AngleOf(scale));
+    m_canvas.Draw(AngleOf(scale), scale);
     return 0;
 }
 
-void CZoomREffect::Draw(float scale, int angle) {
-    m_work.RotateZoomBlt(0, 0, m_image->GetWidth() / 2, m_image->GetHeight() / 2, m_image, angle, scale);
-    m_target->Blt(0, 0, m_target->GetWidth(), m_target->GetHeight(), &m_work, 0, 0, 0);
-}
-
 void CZoomREffect::End() {
-    Draw(m_to, 0);
+    m_canvas.Draw(0, m_to);
     Finish();
-    m_work.Release();
+    m_canvas.Close();
 }

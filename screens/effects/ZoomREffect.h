@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "engine/image/DirectDrawSurface.h"
+#include "screens/effects/RotateZoomCanvas.h"
 #include "screens/effects/Transition.h"
 
 class CZoomREffect : public CTransition {
 public:
     CZoomREffect();
-    ~CZoomREffect() override;
 
     // 1 when it runs; 0 when from equals to.
     uint32_t Start(uint32_t duration, float from, float to, CDirectDrawSurface* target, CDirectDrawSurface* image,
@@ -19,7 +19,6 @@ public:
 
 private:
     uint32_t Update();
-    void Draw(float scale, int angle);
     // Scale `to` without a turn, then the shared end.
     void End();
 
@@ -27,7 +26,5 @@ private:
     uint32_t m_startTime = 0;
     ScaleTiming m_timing{};
     float m_from = 0, m_to = 0;
-    CDirectDrawSurface m_work;
-    CDirectDrawSurface* m_target = nullptr;
-    CDirectDrawSurface* m_image = nullptr;
+    CRotateZoomCanvas m_canvas;
 };
