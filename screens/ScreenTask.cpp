@@ -78,11 +78,7 @@ void CScreenTask::ReleasePictures() {
 }
 
 bool CScreenTask::Prologue() {
-    if (m_link.IsResume()) {
-        m_link.SetStopped(0);
-        m_link.SetResume(0);
-    }
-    return !m_link.IsStopped();
+    return m_link.Wake();
 }
 
 uint32_t CScreenTask::ConfirmReturnToTitle() {
@@ -121,8 +117,7 @@ void CScreenTask::FadeTo(CCrossEffect* fade, uint32_t ms, CDirectDrawSurface* fr
 }
 
 void CScreenTask::WaitOn(CWaitLink* child) {
-    child->SetWaiter(&m_link);
-    m_link.SetStopped(1);
+    m_link.WaitOn(child);
 }
 
 void CScreenTask::Finish() {

@@ -20,6 +20,20 @@ public:
     uint8_t IsStopped() const { return m_stopped; }
     void SetResume(uint8_t value) { m_resume = value; }
     uint8_t IsResume() const { return m_resume; }
+    // The waiter's check at the top of each step: a resume mark un-stops the link and is used
+    // up. True when the owner may go on, false while it still waits.
+    bool Wake() {
+        if (m_resume) {
+            m_stopped = 0;
+            m_resume = 0;
+        }
+        return !m_stopped;
+    }
+    // Stops this link until `child`'s owner finishes and signals it.
+    void WaitOn(CWaitLink* child) {
+        child->SetWaiter(this);
+        m_stopped = 1;
+    }
     // Wakes the waiter once: its resume mark is set and the waiter forgotten.
     CWaitLink* Signal() {
         CWaitLink* waiter = m_waiter;

@@ -37,8 +37,7 @@ void CGameMain::OpenRouteChart() {
     CFlowChart* chart = GameApp()->GetFlowChart();
     chart->SetOpenedFromGame(1);
     chart->Start();
-    chart->GetWaitLink()->SetWaiter(&m_waitLink);
-    m_waitLink.SetStopped(1);
+    m_waitLink.WaitOn(chart->GetWaitLink());
     GameApp()->GetMesWinDraw()->SetSuspended(1);
 }
 

@@ -72,11 +72,7 @@ void CConfirmDialog::DrawPanel(CDirectDrawSurface* target) {
 }
 
 uint32_t CConfirmDialog::Update() {
-    if (m_link.IsResume()) {
-        m_link.SetStopped(0);
-        m_link.SetResume(0);
-    }
-    if (m_link.IsStopped()) return 0;
+    if (!m_link.Wake()) return 0;
     CDirectDrawSurface* back = GameApp()->GetDraw()->GetSecondarySurface();
     switch (m_state) {
     case 1:
@@ -92,8 +88,7 @@ uint32_t CConfirmDialog::Update() {
             CCrossEffect* fade = GameApp()->GetCrossEffect(1);
             fade->Start(kFadeMs, back, &m_screen2, &m_screen, 1, nullptr);
             fade->SetClickSkip(0);
-            fade->GetWaitLink()->SetWaiter(&m_link);
-            m_link.SetStopped(1);
+            m_link.WaitOn(fade->GetWaitLink());
         }
         break;
     case 4:

@@ -82,11 +82,7 @@ void CTransition::FinishWait() {
 }
 
 bool CTransition::IsRunning() {
-    if (m_link.IsResume()) {
-        m_link.SetStopped(0);
-        m_link.SetResume(0);
-    }
-    return !m_link.IsStopped();
+    return m_link.Wake();
 }
 
 bool CTransition::TakeSkip() {

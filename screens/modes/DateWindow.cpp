@@ -77,16 +77,11 @@ void CDateWindow::Fade(CDirectDrawSurface* from, CDirectDrawSurface* to) {
     CCrossEffect* fade = GameApp()->GetCrossEffect(2);
     fade->Start(Instant() ? 0 : kFadeMs, GameApp()->GetDraw()->GetSecondarySurface(), from, to, 1, nullptr);
     fade->SetClickSkip(1);
-    fade->GetWaitLink()->SetWaiter(&m_link);
-    m_link.SetStopped(1);
+    m_link.WaitOn(fade->GetWaitLink());
 }
 
 uint32_t CDateWindow::Update() {
-    if (m_link.IsResume()) {
-        m_link.SetStopped(0);
-        m_link.SetResume(0);
-    }
-    if (m_link.IsStopped()) return 0;
+    if (!m_link.Wake()) return 0;
     CDirectDrawSurface* back = GameApp()->GetDraw()->GetSecondarySurface();
     switch (m_state) {
     case 0:

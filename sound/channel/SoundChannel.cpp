@@ -185,11 +185,7 @@ void CSoundChannel::FadeOut(uint32_t wait, uint32_t ms) {
 }
 
 uint32_t CSoundChannel::UpdateFade() {
-    if (m_link.IsResume()) {
-        m_link.SetStopped(0);
-        m_link.SetResume(0);
-    }
-    if (m_link.IsStopped()) return 0;
+    if (!m_link.Wake()) return 0;
     if (!m_buffer.GetBuffer()) return 0;
     ComputeFadeStep();
     uint32_t steps = (GetTime() - m_fadeStart) / m_msPerStep;

@@ -85,4 +85,21 @@ TEST(WaitLink, SignalWithoutAWaiterAndASecondSignalChangeNothing) {
     EXPECT_EQ(waiter.IsResume(), 0);
 }
 
+TEST(WaitLink, WakeUsesUpAResumeMarkAndSaysWhetherTheOwnerGoesOn) {
+    CWaitLink waiter, child;
+    EXPECT_TRUE(waiter.Wake()) << "never stopped";
+    waiter.WaitOn(&child);
+    EXPECT_EQ(child.GetWaiter(), &waiter);
+    EXPECT_FALSE(waiter.Wake());
+    EXPECT_FALSE(waiter.Wake()) << "still waiting: nothing changes";
+    EXPECT_EQ(waiter.IsStopped(), 1);
+    child.Signal();
+    EXPECT_TRUE(waiter.Wake());
+    EXPECT_EQ(waiter.IsStopped(), 0);
+    EXPECT_EQ(waiter.IsResume(), 0);
+    waiter.SetResume(1);
+    EXPECT_TRUE(waiter.Wake()) << "a mark without a stop is used up too";
+    EXPECT_EQ(waiter.IsResume(), 0);
+}
+
 }  // namespace
