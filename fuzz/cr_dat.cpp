@@ -2,12 +2,12 @@
 // taken, anything else leaves the tables computed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/math/EffectTable.h"
 #include "fuzz/TempFolder.h"
+#include "fuzz/WriteBytes.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ const std::string& Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen((Folder() + "cr.dat").c_str(), "wb");
-    if (!f) return 0;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz::WriteBytes(Folder() + "cr.dat", data, size)) return 0;
     // The table is read from the current folder; the fuzzer's own paths are relative to its own.
     const std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(Folder());

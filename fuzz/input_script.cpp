@@ -1,11 +1,11 @@
 // NUV_INPUT files of arbitrary bytes: the headless backend reads every line or refuses the file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/TempFolder.h"
+#include "fuzz/WriteBytes.h"
 #include "platform/Headless.h"
 
 namespace {
@@ -25,10 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nuv::headless::Reset();
-    std::FILE* f = std::fopen(File().c_str(), "wb");
-    if (!f) return 0;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz::WriteBytes(File(), data, size)) return 0;
     nuv::headless::LoadScript(File());
     nuv::headless::Reset();
     return 0;

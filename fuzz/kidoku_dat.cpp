@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "fuzz/TempFolder.h"
+#include "fuzz/WriteBytes.h"
 #include "game/data/GameData.h"
 #include "platform/Headless.h"
 
@@ -32,10 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nuv::headless::Reset();
     const std::string path = Folder() + "sys/kidoku.dat";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz::WriteBytes(path, data, size)) return 0;
 
     auto game = std::make_unique<CGameData>();
     // Without a Script archive a file that must be rebuilt cannot be: no table then.

@@ -2,11 +2,11 @@
 // with a buffer too small, one just right and one too large, as the start-up reads them.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/TempFolder.h"
+#include "fuzz/WriteBytes.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -25,10 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(File().c_str(), "wb");
-    if (!f) return 0;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz::WriteBytes(File(), data, size)) return 0;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\MARBLECAT\\QEVLIN", 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
     for (const char* name : {"INSTALL_PATH", "PICT_ARC", "SCRIPT_ARC", "BGM_ARC", "VOICE_ARC", "SE_ARC", "INSTALL_TYPE",

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "engine/file/Archive.h"
 #include "fuzz/TempFolder.h"
+#include "fuzz/WriteBytes.h"
 #include "game/data/GameData.h"
 #include "platform/Headless.h"
 #include "game/data/SaveFile.h"
@@ -51,10 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(file.data() + savefile::kHeaderBlock, data + 1, n);
         ScrambleBytes(false, savefile::kSaveBodyKey, file.data() + savefile::kHeaderBlock, savefile::kBodySize);
     }
-    std::FILE* f = std::fopen(SavePath().c_str(), "wb");
-    if (!f) return 0;
-    if (!file.empty()) std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
+    if (!fuzz::WriteBytes(SavePath(), file.data(), file.size())) return 0;
 
     auto script = std::make_unique<CScript>();
     ReadNumRows("name,initial,min,max\r\nG_CLEARED,0,0,1\r\nmood,0,-10,10\r\n", script->GetVariables());

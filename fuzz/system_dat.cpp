@@ -2,12 +2,12 @@
 // defaults, and every "G_" variable ends inside its range.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "fuzz/TempFolder.h"
+#include "fuzz/WriteBytes.h"
 #include "game/data/GameData.h"
 #include "game/script/TableRows.h"
 
@@ -23,10 +23,7 @@ const std::string& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = Folder() + "sys/system.dat";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzz::WriteBytes(path, data, size)) return 0;
 
     auto game = std::make_unique<CGameData>();
     ReadNumRows("name,initial,min,max\r\nG_CLEARED,0,0,1\r\nmood,0,-10,10\r\nG_COUNT,5,-3,300\r\n",
