@@ -102,6 +102,24 @@ struct Rule565 {
     }
 };
 
+// Each destination column's two source columns (the second held at the last column) and its
+// weight, the weight also four times over for the groups of four.
+struct ZoomColumns {
+    ZoomColumns(const SmoothZoomPlan& p, int srcWidth)
+        : col0(p.width), col1(p.width), fx(p.width), fx4(static_cast<size_t>(p.width) * 4) {
+        for (int i = 0; i < p.width; ++i) {
+            const uint64_t u = static_cast<uint64_t>(p.skipX + i) * p.stepX;
+            const int sx = static_cast<int>(u >> 16);
+            col0[i] = sx;
+            col1[i] = std::min(sx + 1, srcWidth - 1);
+            fx[i] = static_cast<int>((u >> 8) & 255);
+            for (int k = 0; k < 4; ++k) fx4[4 * i + k] = static_cast<uint16_t>(fx[i]);
+        }
+    }
+    std::vector<int> col0, col1, fx;
+    std::vector<uint16_t> fx4;
+};
+
 // Right of the last column and below the last row the edge pixel is repeated, so nothing past
 // the picture is read. Rules with `kFour` draw four pixels a step (SmoothZoomGroups.h), the rest
 // of each row one by one.
@@ -109,16 +127,11 @@ template <class Rule>
 void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlpha, const PixelView& src,
               const CAlphaPlane& srcAlpha) {
     constexpr int B = Rule::kBytes;
-    std::vector<int> col0(p.width), col1(p.width), colFx(p.width);
-    std::vector<uint16_t> colFx4(static_cast<size_t>(p.width) * 4);
-    for (int i = 0; i < p.width; ++i) {
-        const uint64_t u = static_cast<uint64_t>(p.skipX + i) * p.stepX;
-        const int sx = static_cast<int>(u >> 16);
-        col0[i] = sx;
-        col1[i] = std::min(sx + 1, src.width - 1);
-        colFx[i] = static_cast<int>((u >> 8) & 255);
-        for (int k = 0; k < 4; ++k) colFx4[4 * i + k] = static_cast<uint16_t>(colFx[i]);
-    }
+    const ZoomColumns columns(p, src.width);
+    const int* col0 = columns.col0.data();
+    const int* col1 = columns.col1.data();
+    const int* colFx = columns.fx.data();
+    const uint16_t* colFx4 = columns.fx4.data();
     for (int j = 0; j < p.height; ++j) {
         const uint64_t v = static_cast<uint64_t>(p.skipY + j) * p.stepY;
         const int sy = static_cast<int>(v >> 16), sy1 = std::min(sy + 1, src.height - 1);
@@ -133,7 +146,7 @@ void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlp
         int i = 0;
 #if defined(__SSE2__)
         if constexpr (Rule::kFour) {
-            zoom::Four f{col0.data(), col1.data(), colFx.data(), colFx4.data(), s0, s1, a0, a1, s.fy};
+            zoom::Four f{col0, col1, colFx, colFx4, s0, s1, a0, a1, s.fy};
             for (; i + 4 <= p.width; i += 4, f.col0 += 4, f.col1 += 4, f.fx += 4, f.fx4 += 16)
                 Rule::Four(d + i * B, da + i, f);
         }
@@ -161,16 +174,11 @@ void ZoomRows(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlp
 // last step of four go one by one through the same two passes.
 void ZoomRows8888(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& dstAlpha, const PixelView& src,
                   const CAlphaPlane& srcAlpha) {
-    std::vector<int> col0(p.width), col1(p.width), colFx(p.width);
-    std::vector<uint16_t> colFx4(static_cast<size_t>(p.width) * 4);
-    for (int i = 0; i < p.width; ++i) {
-        const uint64_t u = static_cast<uint64_t>(p.skipX + i) * p.stepX;
-        const int sx = static_cast<int>(u >> 16);
-        col0[i] = sx;
-        col1[i] = std::min(sx + 1, src.width - 1);
-        colFx[i] = static_cast<int>((u >> 8) & 255);
-        for (int k = 0; k < 4; ++k) colFx4[4 * i + k] = static_cast<uint16_t>(colFx[i]);
-    }
+    const ZoomColumns columns(p, src.width);
+    const int* col0 = columns.col0.data();
+    const int* col1 = columns.col1.data();
+    const int* colFx = columns.fx.data();
+    const uint16_t* colFx4 = columns.fx4.data();
     // Two stepped source rows, each with the source row it holds (-1: none yet).
     std::vector<uint8_t> tops[2] = {std::vector<uint8_t>(static_cast<size_t>(p.width) * 4),
                                     std::vector<uint8_t>(static_cast<size_t>(p.width) * 4)};
@@ -183,7 +191,7 @@ void ZoomRows8888(const SmoothZoomPlan& p, const PixelView& dst, CAlphaPlane& ds
         uint8_t* a00 = firsts[k].data();
         int i = 0;
 #if defined(__SSE2__)
-        zoom::Four f{col0.data(), col1.data(), colFx.data(), colFx4.data(), row, row, alpha, alpha, 0};
+        zoom::Four f{col0, col1, colFx, colFx4, row, row, alpha, alpha, 0};
         for (; i + 4 <= p.width; i += 4, f.col0 += 4, f.col1 += 4, f.fx += 4, f.fx4 += 16)
             zoom::Horizontal8888(top + 4 * i, a00 + i, f);
 #endif
