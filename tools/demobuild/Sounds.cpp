@@ -42,6 +42,16 @@ std::vector<uint8_t> Encode(const std::vector<double>& mono) {
     return soundgen::EncodeOgg(pcm, kRate, 2, 0.3f);
 }
 
+// The notes of `line` one after the other from the start, each sounding `hold` times its length.
+template <size_t N>
+void AddLine(std::vector<double>& mix, const Note (&line)[N], double beat, double hold, double level) {
+    double at = 0;
+    for (const Note& n : line) {
+        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * hold, level);
+        at += n.beats * beat;
+    }
+}
+
 double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // An evening tune in A minor, two bars of melody over a slow bass, meant to loop.
@@ -51,16 +61,8 @@ std::vector<double> Tune() {
     const Note bass[] = {{Midi(45), 4}, {Midi(41), 4}, {Midi(43), 4}, {Midi(45), 2}};
     const double beat = 0.5;
     std::vector<double> mix;
-    double at = 0;
-    for (const Note& n : melody) {
-        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.5, 0.35);
-        at += n.beats * beat;
-    }
-    at = 0;
-    for (const Note& n : bass) {
-        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat, 0.25);
-        at += n.beats * beat;
-    }
+    AddLine(mix, melody, beat, 1.5, 0.35);
+    AddLine(mix, bass, beat, 1.0, 0.25);
     mix.resize(static_cast<size_t>(7.0 * kRate), 0.0);
     return mix;
 }
@@ -72,12 +74,8 @@ std::vector<double> NightTune() {
     const Note bass[] = {{Midi(48), 4}, {Midi(53), 4}, {Midi(43), 4}, {Midi(48), 4}};
     const double beat = 0.6;
     std::vector<double> mix;
+    AddLine(mix, melody, beat, 1.8, 0.3);
     double at = 0;
-    for (const Note& n : melody) {
-        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.8, 0.3);
-        at += n.beats * beat;
-    }
-    at = 0;
     for (const Note& n : bass) {
         AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.2, 0.2);
         AddNote(mix, static_cast<size_t>(at * kRate), n.frequency * 1.5, n.beats * beat * 1.2, 0.12);
@@ -116,11 +114,7 @@ std::vector<double> ExtrasTune() {
     const int bass[] = {43, 50, 38, 45, 48, 50, 43, 43};
     const double beat = 0.4;
     std::vector<double> mix;
-    double at = 0;
-    for (const Note& n : melody) {
-        AddNote(mix, static_cast<size_t>(at * kRate), n.frequency, n.beats * beat * 1.4, 0.3);
-        at += n.beats * beat;
-    }
+    AddLine(mix, melody, beat, 1.4, 0.3);
     for (size_t bar = 0; bar < std::size(bass); ++bar) {
         AddNote(mix, static_cast<size_t>(bar * 3 * beat * kRate), Midi(bass[bar]), 3 * beat, 0.22);
         for (int k = 1; k < 3; ++k)
