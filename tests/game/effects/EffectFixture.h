@@ -32,6 +32,17 @@ protected:
         app->GetWindow()->GetReceiverList()->Dispatch(nullptr, message, wParam, 0);
     }
     uint32_t Running() const { return app->IsEffectRunning(); }
+    // Frames a millisecond apart until the effect-running flag drops or `limit` ms have passed:
+    // the milliseconds it ran.
+    uint32_t RunToEnd(uint32_t limit) {
+        uint32_t elapsed = 0;
+        while (Running() && elapsed < limit) {
+            nuv::headless::Advance(1);
+            ++elapsed;
+            Frame();
+        }
+        return elapsed;
+    }
     uint32_t At(int x, int y) const { return scenetest::Pixel(target, x, y); }
     bool All(uint32_t colour) const {
         for (int y = 0; y < target.GetHeight(); ++y)

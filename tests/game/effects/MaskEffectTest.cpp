@@ -110,13 +110,7 @@ TEST_F(MaskTest, MaskKindsRunTheirTimeAndEndOnTheNewPicture) {
         ASSERT_EQ(r.start(), 1u) << r.what;
         Frame();
         EXPECT_TRUE(All(kRed)) << r.what << ": the old picture first";
-        uint32_t elapsed = 0;
-        while (Running() && elapsed < 2000) {
-            nuv::headless::Advance(1);
-            ++elapsed;
-            Frame();
-        }
-        EXPECT_EQ(elapsed, r.runningMs) << r.what;
+        EXPECT_EQ(RunToEnd(2000), r.runningMs) << r.what;
         EXPECT_TRUE(All(kBlue)) << r.what;
     }
 }

@@ -182,13 +182,7 @@ TEST_F(BlurTest, BlursRunTheirTimeAndLeaveTheLastFrame) {
         ASSERT_EQ(r.start(), 1u) << r.what;
         Frame();
         EXPECT_TRUE(All(kBlue)) << r.what << ": the picture first";
-        uint32_t elapsed = 0;
-        while (Running() && elapsed < 2000) {
-            nuv::headless::Advance(1);
-            ++elapsed;
-            Frame();
-        }
-        EXPECT_EQ(elapsed, r.runningMs) << r.what;
+        EXPECT_EQ(RunToEnd(2000), r.runningMs) << r.what;
         // The MMX mix divides by 256, so each frame can lose a little of a full channel.
         if (r.flat) {
             EXPECT_TRUE(AllNear(kBlue, 8)) << r.what;

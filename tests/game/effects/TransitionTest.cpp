@@ -58,14 +58,8 @@ TEST_F(EffectTest, CrossFinishesAfterTheRunningTimeOfItsLevels) {
         CCrossEffect* cross = app->GetCrossEffect(2);
         cross->Start(r.duration, &target, &oldPicture, &newPicture, 1, nullptr);
         LinkStarter(cross, 1);
-        uint32_t elapsed = 0;
         Frame();
-        while (Running() && elapsed < 5000) {
-            nuv::headless::Advance(1);
-            ++elapsed;
-            Frame();
-        }
-        EXPECT_EQ(elapsed, r.runningMs) << r.duration << " ms";
+        EXPECT_EQ(RunToEnd(5000), r.runningMs) << r.duration << " ms";
         EXPECT_TRUE(All(kBlue));
         EXPECT_EQ(starter.IsResume(), 1) << "the finish wakes the starter";
         starter.Reset();
