@@ -99,11 +99,15 @@ WPARAM VirtualKey(guint keyval) {
 
 // --- event handlers: each looks its window up again, it may be gone ---
 
-// Where the client image stands in the drawing area. In a window it fills the area 1:1; in the
-// emulated full screen the virtual screen is scaled into the real one with its aspect kept.
-struct Layout {
-    double scale = 1, x = 0, y = 0;  // the client image's top-left in area coordinates
-};
+// The monitor the program takes as the desktop.
+GdkRectangle MonitorGeometry() {
+    GdkRectangle g{0, 0, 1024, 768};
+    GdkDisplay* d = gdk_display_get_default();
+    GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr;
+    if (!m && d) m = gdk_display_get_monitor(d, 0);
+    if (m) gdk_monitor_get_geometry(m, &g);
+    return g;
+}
 
 Layout LayoutOf(core::WindowData& w, Native* n) {
     Layout l;
@@ -382,12 +386,7 @@ public:
     }
 
     SIZE Desktop() override {
-        GdkDisplay* d = gdk_display_get_default();
-        GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr;
-        if (!m && d) m = gdk_display_get_monitor(d, 0);
-        if (!m) return SIZE{1024, 768};
-        GdkRectangle g;
-        gdk_monitor_get_geometry(m, &g);
+        const GdkRectangle g = MonitorGeometry();
         return SIZE{g.width, g.height};
     }
 
@@ -452,8 +451,13 @@ public:
         Native* n = NativeOf(w);
         gtk_window_set_keep_above(GTK_WINDOW(n->window), w.topmost ? TRUE : FALSE);
         if (n->fullScreen) {
-            // The real window covers the screen; the virtual rectangle decides what shows.
+            // The real window covers the screen; the virtual rectangle decides what shows. Without
+            // a window manager nobody answers the full-screen request: the window takes the
+            // monitor itself (a manager that answers it has the last word).
             gtk_widget_set_size_request(n->area, 1, 1);
+            const GdkRectangle g = MonitorGeometry();
+            gtk_window_move(GTK_WINDOW(n->window), g.x, g.y);
+            gtk_window_resize(GTK_WINDOW(n->window), g.width, g.height);
             if (n->menuBar) {
                 RECT c = core::ClientRectOnScreen(w);
                 bool menuOnScreen = c.top > 0;
@@ -475,11 +479,12 @@ public:
             gtk_dialogs::Present(w.handle);
             return;
         }
-        // In a window the present is sent while the frame runs (and counts in it); GTK's own
-        // drawing serves the scaled full screen and whatever the painter cannot do.
+        // The present is sent while the frame runs (and counts in it); GTK's own drawing serves
+        // whatever the painter cannot do.
+        if (n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r, LayoutOf(w, n))) return;
         if (n->fullScreen)
             gtk_widget_queue_draw(n->area);
-        else if (!n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r))
+        else
             gtk_widget_queue_draw_area(n->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 
