@@ -99,12 +99,6 @@ WPARAM VirtualKey(guint keyval) {
 
 // --- event handlers: each looks its window up again, it may be gone ---
 
-// Where the client image stands in the drawing area. In a window it fills the area 1:1; in the
-// emulated full screen the virtual screen is scaled into the real one with its aspect kept.
-struct Layout {
-    double scale = 1, x = 0, y = 0;  // the client image's top-left in area coordinates
-};
-
 // The monitor the program takes as the desktop.
 GdkRectangle MonitorGeometry() {
     GdkRectangle g{0, 0, 1024, 768};
@@ -485,11 +479,12 @@ public:
             gtk_dialogs::Present(w.handle);
             return;
         }
-        // In a window the present is sent while the frame runs (and counts in it); GTK's own
-        // drawing serves the scaled full screen and whatever the painter cannot do.
+        // The present is sent while the frame runs (and counts in it); GTK's own drawing serves
+        // whatever the painter cannot do.
+        if (n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r, LayoutOf(w, n))) return;
         if (n->fullScreen)
             gtk_widget_queue_draw(n->area);
-        else if (!n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r))
+        else
             gtk_widget_queue_draw_area(n->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 
