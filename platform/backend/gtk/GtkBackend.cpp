@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/gtk/GtkDialogs.h"
+#include "platform/backend/gtk/GtkLoop.h"
 #include "platform/backend/gtk/GtkPainter.h"
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
@@ -382,6 +383,7 @@ public:
     }
 
     SIZE Desktop() override {
+        m_loop.Touched();
         GdkDisplay* d = gdk_display_get_default();
         GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr;
         if (!m && d) m = gdk_display_get_monitor(d, 0);
@@ -391,15 +393,16 @@ public:
         return SIZE{g.width, g.height};
     }
 
-    void Poll() override {
-        // Bounded, so a flood of native events cannot hold the frame.
-        for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
-        }
+    // Bounded, so a flood of native events cannot hold the frame.
+    void Poll() override { m_loop.Poll(256); }
+
+    void WaitForEvent() override {
+        g_main_context_iteration(nullptr, TRUE);
+        m_loop.Touched();
     }
 
-    void WaitForEvent() override { g_main_context_iteration(nullptr, TRUE); }
-
     void WindowCreated(core::WindowData& w) override {
+        m_loop.Touched();
         auto* n = new Native;
         w.native = n;
         gpointer h = w.handle;
@@ -432,6 +435,7 @@ public:
     }
 
     void WindowDestroyed(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         if (!n) return;
         n->painter.Forget();
@@ -441,6 +445,7 @@ public:
     }
 
     void WindowShown(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         if (w.visible)
             gtk_widget_show(n->window);
@@ -449,6 +454,7 @@ public:
     }
 
     void WindowGeometry(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         gtk_window_set_keep_above(GTK_WINDOW(n->window), w.topmost ? TRUE : FALSE);
         if (n->fullScreen) {
@@ -472,18 +478,22 @@ public:
     void WindowPresent(core::WindowData& w, const RECT& r) override {
         Native* n = NativeOf(w);
         if (!n) {
+            m_loop.Touched();
             gtk_dialogs::Present(w.handle);
             return;
         }
         // In a window the present is sent while the frame runs (and counts in it); GTK's own
         // drawing serves the scaled full screen and whatever the painter cannot do.
+        if (!n->fullScreen && n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r)) return;
+        m_loop.Touched();
         if (n->fullScreen)
             gtk_widget_queue_draw(n->area);
-        else if (!n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r))
+        else
             gtk_widget_queue_draw_area(n->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 
     void WindowFullScreen(core::WindowData& w, bool on) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         if (n->fullScreen == on) return;
         n->fullScreen = on;
@@ -498,6 +508,7 @@ public:
     }
 
     void WarpPointer(core::WindowData& w, int x, int y) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         GdkWindow* area = n ? gtk_widget_get_window(n->area) : nullptr;
         if (!area) return;
@@ -513,6 +524,7 @@ public:
     }
 
     void WindowMenuChanged(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         std::string shape;
         if (w.menu) Shape(w.menu, shape);
@@ -532,20 +544,35 @@ public:
         if (w.menu) SyncMenuStates(w.menu, n);
     }
 
-    void DialogChanged(HWND hwnd) override { gtk_dialogs::Changed(hwnd); }
-    void DialogGone(HWND hwnd) override { gtk_dialogs::Gone(hwnd); }
-    void RunModalDialog(HWND dialog) override { gtk_dialogs::RunModal(dialog); }
+    void DialogChanged(HWND hwnd) override {
+        m_loop.Touched();
+        gtk_dialogs::Changed(hwnd);
+    }
+    void DialogGone(HWND hwnd) override {
+        m_loop.Touched();
+        gtk_dialogs::Gone(hwnd);
+    }
+    void RunModalDialog(HWND dialog) override {
+        Modal modal(m_loop);
+        gtk_dialogs::RunModal(dialog);
+    }
     bool RunChooseColor(core::WindowData* owner, COLORREF* colour, COLORREF* custom) override {
+        Modal modal(m_loop);
         return gtk_dialogs::ChooseColour(owner ? NativeWindowOf(owner->handle) : nullptr, colour, custom);
     }
     void RunAbout(core::WindowData* owner, const std::string& title, const std::string& other, HICON icon) override {
+        Modal modal(m_loop);
         gtk_dialogs::About(owner ? NativeWindowOf(owner->handle) : nullptr, title, other, icon);
     }
 
-    void WindowToFront(core::WindowData& w) override { gtk_window_present(GTK_WINDOW(NativeOf(w)->window)); }
+    void WindowToFront(core::WindowData& w) override {
+        m_loop.Touched();
+        gtk_window_present(GTK_WINDOW(NativeOf(w)->window));
+    }
 
     int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
                       UINT type) override {
+        Modal modal(m_loop);
         GtkWindow* parent = owner ? NativeWindowOf(owner->handle) : nullptr;
         GtkMessageType kind = GTK_MESSAGE_OTHER;
         switch (type & MB_ICONMASK) {
@@ -610,6 +637,16 @@ public:
         core::PumpModal();
         return state.answer;
     }
+
+private:
+    // A modal loop turns GLib itself: the frame's poll takes full turns meanwhile.
+    struct Modal {
+        explicit Modal(GtkLoop& loop) : loop(loop) { loop.EnterModal(); }
+        ~Modal() { loop.LeaveModal(); }
+        GtkLoop& loop;
+    };
+
+    GtkLoop m_loop;
 };
 
 }  // namespace
