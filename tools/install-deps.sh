@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgtk-3-dev libx11-dev
+  libgtk-3-dev libx11-dev libxext-dev
   libsdl2-dev libvorbis-dev libavcodec-dev libavutil-dev
   libavformat-dev libswscale-dev libswresample-dev
   libpixman-1-dev

@@ -14,27 +14,49 @@ using namespace gtkprobe;
 TEST(GtkPresentTest, APresentShowsItsRectangleAtOnceAndNothingElseWithoutGtksFrameCycle) {
     if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
     const fs::path dir = fs::temp_directory_path() / ("nuvpresent" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Xvfb x;
-    ASSERT_FALSE(x.Display().empty());
-    const std::string out = RunProbe(NUV_PRESENT_PROBE, {}, {}, x.Display(), dir);
-    unsigned now = 0, edge = 0, beside = 0, after = 0, outside = 0;
-    int paints = -1;
-    ASSERT_EQ(std::sscanf(out.c_str(), "now %X edge %X beside %X after %X outside %X paints %d", &now, &edge, &beside,
-                          &after, &outside, &paints),
-              6)
-        << out;
-    // On screen when the present returns, so the frame that presents pays for it ...
-    EXPECT_EQ(now, 0xC0FFEEu);
-    EXPECT_EQ(edge, 0xC0FFEEu);
-    // ... only inside its rectangle, also once the main loop has run ...
-    EXPECT_EQ(beside, 0x204080u);
-    EXPECT_EQ(after, 0xC0FFEEu);
-    EXPECT_EQ(outside, 0x204080u);
-    // ... and GTK's frame clock (a round trip to the server each time without a window manager)
-    // never ran for it.
-    EXPECT_EQ(paints, 0);
+    // Large parts go through memory shared with the server unless it is switched off; the plain
+    // put must show the same.
+    const struct {
+        const char* env;
+        int shared;
+    } cases[] = {{"NUV_NO_XSHM=0", 3}, {"NUV_NO_XSHM=1", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Xvfb x;
+        ASSERT_FALSE(x.Display().empty());
+        const std::string out = RunProbe(NUV_PRESENT_PROBE, {}, {c.env}, x.Display(), dir);
+        unsigned now = 0, edge = 0, beside = 0, after = 0, outside = 0, large = 0, below = 0, again = 0, later = 0,
+                 above = 0;
+        int paints = -1, smallShared = -1, shared = -1;
+        ASSERT_EQ(std::sscanf(out.c_str(),
+                              "now %X edge %X beside %X after %X outside %X large %X below %X again %X later %X "
+                              "above %X paints %d shared %d %d",
+                              &now, &edge, &beside, &after, &outside, &large, &below, &again, &later, &above, &paints,
+                              &smallShared, &shared),
+                  13)
+            << out;
+        // On screen when the present returns, so the frame that presents pays for it ...
+        EXPECT_EQ(now, 0xC0FFEEu);
+        EXPECT_EQ(edge, 0xC0FFEEu);
+        // ... only inside its rectangle, also once the main loop has run ...
+        EXPECT_EQ(beside, 0x204080u);
+        EXPECT_EQ(after, 0xC0FFEEu);
+        EXPECT_EQ(outside, 0x204080u);
+        // ... large parts likewise, one right after another too ...
+        EXPECT_EQ(large, 0x336699u);
+        EXPECT_EQ(below, 0x204080u);
+        EXPECT_EQ(again, 0x996633u);
+        EXPECT_EQ(later, 0x123456u);
+        EXPECT_EQ(above, 0x996633u);
+        // ... and GTK's frame clock (a round trip to the server each time without a window
+        // manager) never ran for them.
+        EXPECT_EQ(paints, 0);
+        // Small parts never go through shared memory: there it costs more than it saves.
+        EXPECT_EQ(smallShared, 0);
+        EXPECT_EQ(shared, c.shared);
+    }
     fs::remove_all(dir);
 }
 

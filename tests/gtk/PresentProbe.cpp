@@ -1,7 +1,16 @@
 // Presents a window's client image on the GTK backend, for the test under Xvfb. Prints what the
-// screen shows inside and outside a presented rectangle right after the present (the main loop has
-// not run since) and after the loop ran, and how often GTK's frame clock painted meanwhile.
+// screen shows inside and outside presented rectangles, small and large, right after the present
+// (the main loop has not run since) and after the loop ran, how often GTK's frame clock painted
+// meanwhile, and how many puts went through memory shared with the server (after the small parts,
+// and in all).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,15 +42,33 @@ GtkWidget* DrawingArea(GtkWidget* w) {
     return found;
 }
 
-// The colour on screen at client point (x, y), read through the window's own connection, so it
-// follows every request sent before it.
+// The colour on screen at client point (x, y), read straight from the server through the window's
+// own connection, so it follows every request sent before it. Read from the native window the
+// area draws into: asking for the area's own X window would give it one. (A read through cairo
+// is no witness: it may answer from a copy cairo keeps of what it drew.)
 unsigned Shown(GtkWidget* area, int x, int y) {
-    GdkPixbuf* p = gdk_pixbuf_get_from_window(gtk_widget_get_window(area), x, y, 1, 1);
-    if (!p) return 0xFFFFFFFFu;
-    const guchar* px = gdk_pixbuf_get_pixels(p);
-    unsigned c = (unsigned{px[0]} << 16) | (unsigned{px[1]} << 8) | px[2];
-    g_object_unref(p);
+    GdkWindow* window = gtk_widget_get_window(area);
+    while (!gdk_window_has_native(window)) {
+        int dx = 0, dy = 0;
+        gdk_window_get_position(window, &dx, &dy);
+        x += dx;
+        y += dy;
+        window = gdk_window_get_parent(window);
+    }
+    XImage* image = XGetImage(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFFu;
+    const unsigned c = static_cast<unsigned>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+    XDestroyImage(image);
     return c;
+}
+
+// The server's notes that it has read a shared-memory put: how many came in.
+int g_sharedPuts = 0;
+int g_completion = -1;
+
+GdkFilterReturn CountCompletions(GdkXEvent* event, GdkEvent*, gpointer) {
+    if (static_cast<XEvent*>(event)->type == g_completion) ++g_sharedPuts;
+    return GDK_FILTER_CONTINUE;
 }
 
 void Fill(HWND hwnd, uint32_t colour) {
@@ -57,21 +84,25 @@ int main() {
     wc.lpfnWndProc = Plain;
     wc.lpszClassName = "Probe";
     RegisterClassA(&wc);
-    RECT r{0, 0, 64, 48};
+    RECT r{0, 0, 256, 192};
     AdjustWindowRectEx(&r, 0x00CA0000, FALSE, 0);
     HWND hwnd = CreateWindowExA(0, "Probe", "probe", 0x00CA0000, 0, 0, r.right - r.left, r.bottom - r.top, nullptr,
                                 nullptr, nullptr, nullptr);
     ShowWindow(hwnd, SW_SHOW);
     GtkWidget* area = DrawingArea(GTK_WIDGET(nuv::backend::NativeWindowOf(hwnd)));
     if (!area) return 1;
+    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(area));
+    if (XShmQueryExtension(display)) g_completion = XShmGetEventBase(display) + ShmCompletion;
+    gdk_window_add_filter(nullptr, CountCompletions, nullptr);
     Fill(hwnd, 0x204080);
-    nuv::PresentWindowImage(hwnd, RECT{0, 0, 64, 48});
+    nuv::PresentWindowImage(hwnd, RECT{0, 0, 256, 192});
     Pump(1000);
 
     int paints = 0;
     GdkFrameClock* clock = gdk_window_get_frame_clock(gtk_widget_get_window(area));
     g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer n) { ++*static_cast<int*>(n); }),
                      &paints);
+    g_sharedPuts = 0;
     // The whole image changes; only a part of it is presented.
     Fill(hwnd, 0xC0FFEE);
     nuv::PresentWindowImage(hwnd, RECT{8, 6, 24, 18});
@@ -80,8 +111,25 @@ int main() {
         nuv::PresentWindowImage(hwnd, RECT{8, 6, 24, 18});
         Pump(30);
     }
-    std::printf("now %06X edge %06X beside %06X after %06X outside %06X paints %d\n", now, edge, beside,
-                Shown(area, 10, 8), Shown(area, 40, 30), paints);
+    const unsigned after = Shown(area, 10, 8), outside = Shown(area, 40, 30);
+    const int smallShared = g_sharedPuts;
+    // Large parts: one, another at once (the server may not have read the first yet), and one more
+    // after the loop ran.
+    Fill(hwnd, 0x336699);
+    nuv::PresentWindowImage(hwnd, RECT{0, 0, 256, 128});
+    const unsigned large = Shown(area, 255, 127), below = Shown(area, 255, 128);
+    Fill(hwnd, 0x996633);
+    nuv::PresentWindowImage(hwnd, RECT{0, 0, 256, 128});
+    const unsigned again = Shown(area, 5, 5);
+    Pump(100);
+    Fill(hwnd, 0x123456);
+    nuv::PresentWindowImage(hwnd, RECT{0, 64, 256, 192});
+    const unsigned later = Shown(area, 5, 100), above = Shown(area, 5, 5);
+    Pump(100);
+    std::printf("now %06X edge %06X beside %06X after %06X outside %06X large %06X below %06X again %06X later %06X "
+                "above %06X paints %d shared %d %d\n",
+                now, edge, beside, after, outside, large, below, again, later, above, paints, smallShared,
+                g_sharedPuts);
     DestroyWindow(hwnd);
     return 0;
 }

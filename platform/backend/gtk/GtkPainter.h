@@ -1,6 +1,7 @@
 // Sends the frame's presents of a window's client image straight to the X server while the present
 // runs: the frame pays for its own present, and GTK's frame cycle (a round trip to the server each
-// time when no window manager runs) stays idle. Exposes still go through GTK's draw handler.
+// time when no window manager runs) stays idle. Large parts go through shared memory (MIT-SHM)
+// where the server offers it. Exposes still go through GTK's draw handler.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -26,9 +27,13 @@ public:
     // Lets go of the native window; before it is unrealised or destroyed.
     void Forget();
 
+    struct Shared;  // an image in memory shared with the X server, for large parts
+
 private:
     GdkWindow* m_native = nullptr;  // the native window the area draws into, held
     void* m_gc = nullptr;           // X graphics context on it; none when its pixels differ
+    Shared* m_shared = nullptr;
+    bool m_noShared = false;  // the server cannot share memory with us
 };
 
 }  // namespace nuv::backend
