@@ -55,10 +55,5 @@ private:
 // pixel through the accessor's rules even when the formats match.
 void CopyPixels(const gdi::PixelBuffer& dst, const RECT& to, const RECT& clip, const gdi::PixelBuffer& src,
                 const RECT& from, bool convert);
-// CopyPixels onto a window's client image (x8r8g8b8) at the same size, converting; rows that come
-// out as they were are left alone. Returns the smallest rectangle whose pixels changed, empty
-// (left >= right) when none did, so a frame that draws the same picture again shows nothing new.
-RECT CopyChangedPixels(const gdi::PixelBuffer& dst, const RECT& to, const RECT& clip, const gdi::PixelBuffer& src,
-                       const RECT& from);
 
 }  // namespace nuv::ddraw

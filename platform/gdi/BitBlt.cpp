@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/gdi/ChangedPixels.h"
 #include "platform/gdi/ConvertRow.h"
 #include "platform/gdi/Objects.h"
 
@@ -54,6 +55,18 @@ BOOL BitBlt(HDC dstDc, int x, int y, int width, int height, HDC srcDc, int srcX,
     int64_t y1 = std::min<int64_t>({height, static_cast<int64_t>(dst.height) - y, static_cast<int64_t>(src.height) - srcY});
     if (x0 >= x1 || y0 >= y1) return TRUE;
     const int w = static_cast<int>(x1 - x0);
+    const RECT to{static_cast<LONG>(x + x0), static_cast<LONG>(y + y0), static_cast<LONG>(x + x1),
+                  static_cast<LONG>(y + y1)};
+    HWND window = WindowOf(t, dstDc);
+
+    // A picture copied onto a window shows only what it changed there.
+    if (window && rop == SRCCOPY && dst.top != src.top && dst.format == PixelFormat::Bgrx8888) {
+        const RECT from{static_cast<LONG>(srcX + x0), static_cast<LONG>(srcY + y0), static_cast<LONG>(srcX + x1),
+                        static_cast<LONG>(srcY + y1)};
+        const RECT changed = CopyChangedPixels(dst, to, to, src, from);
+        if (changed.left < changed.right) nuv::PresentWindowImage(window, changed);
+        return TRUE;
+    }
 
     // The same image on both sides: rows go in the order that reads each one before it is written.
     bool same = dst.top == src.top;
@@ -69,8 +82,6 @@ BOOL BitBlt(HDC dstDc, int x, int y, int width, int height, HDC srcDc, int srcX,
         CopyRow(dst, static_cast<int>(x + x0), static_cast<int>(y + j), src, from, w, rop);
     }
     // Drawing on a window shows on the screen.
-    if (HWND window = WindowOf(t, dstDc))
-        nuv::PresentWindowImage(window, RECT{static_cast<LONG>(x + x0), static_cast<LONG>(y + y0),
-                                             static_cast<LONG>(x + x1), static_cast<LONG>(y + y1)});
+    if (window) nuv::PresentWindowImage(window, to);
     return TRUE;
 }

@@ -60,4 +60,27 @@ TEST(GtkPresentTest, APresentShowsItsRectangleAtOnceAndNothingElseWithoutGtksFra
     fs::remove_all(dir);
 }
 
+// Without a window manager nobody answers the full-screen request: the program must cover the
+// screen itself, or a player sees black.
+TEST(GtkPresentTest, TheEmulatedFullScreenCoversTheScreenWithoutAWindowManager) {
+    if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+    const fs::path dir = fs::temp_directory_path() / ("nuvfull" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Xvfb x;
+    ASSERT_FALSE(x.Display().empty());
+    const std::string out = RunProbe(NUV_PRESENT_PROBE, {"full"}, {}, x.Display(), dir);
+    unsigned corner = 0, centre = 0, far = 0;
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "full %X %X %X back %dx%d", &corner, &centre, &far, &width, &height), 5)
+        << out;
+    // The 4:3 mode fills the 4:3 screen.
+    EXPECT_EQ(corner, 0x336699u);
+    EXPECT_EQ(centre, 0x336699u);
+    EXPECT_EQ(far, 0x336699u);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(height, 192);
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/Display.h"
 #include "platform/Time.h"
@@ -77,13 +78,52 @@ void Fill(HWND hwnd, uint32_t colour) {
     std::fill_n(image.pixels, static_cast<size_t>(image.stride) * static_cast<size_t>(image.height), colour);
 }
 
+// The colour of the real screen at (x, y).
+unsigned OnScreen(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFFu;
+    const unsigned c = static_cast<unsigned>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return c;
+}
+
+// The emulated full screen: a 256x192 mode on the real screen, the window covering it. Prints the
+// real screen's colour at two corners and the centre once the picture has been presented, then
+// the window's size after going back to the desktop's mode.
+int FullScreen() {
+    HWND hwnd = CreateWindowExA(0, "Probe", "probe", WS_POPUP, 0, 0, 256, 192, nullptr, nullptr, nullptr, nullptr);
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = 256;
+    mode.dmPelsHeight = 192;
+    ChangeDisplaySettingsA(&mode, 0);
+    ShowWindow(hwnd, SW_SHOW);
+    Fill(hwnd, 0x336699);
+    nuv::PresentWindowImage(hwnd, RECT{0, 0, 256, 192});
+    Pump(1000);
+    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(GTK_WIDGET(nuv::backend::NativeWindowOf(hwnd))));
+    const int w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
+    const unsigned corner = OnScreen(display, 1, 1), centre = OnScreen(display, w / 2, h / 2),
+                   far = OnScreen(display, w - 2, h - 2);
+    // Back to the desktop's mode: the window is as large as its client again.
+    ChangeDisplaySettingsA(nullptr, 0);
+    Pump(300);
+    GdkWindow* top = gtk_widget_get_window(GTK_WIDGET(nuv::backend::NativeWindowOf(hwnd)));
+    std::printf("full %06X %06X %06X back %dx%d\n", corner, centre, far, gdk_window_get_width(top),
+                gdk_window_get_height(top));
+    DestroyWindow(hwnd);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = Plain;
     wc.lpszClassName = "Probe";
     RegisterClassA(&wc);
+    if (argc > 1 && std::string(argv[1]) == "full") return FullScreen();
     RECT r{0, 0, 256, 192};
     AdjustWindowRectEx(&r, 0x00CA0000, FALSE, 0);
     HWND hwnd = CreateWindowExA(0, "Probe", "probe", 0x00CA0000, 0, 0, r.right - r.left, r.bottom - r.top, nullptr,

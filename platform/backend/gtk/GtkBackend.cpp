@@ -106,6 +106,16 @@ struct Layout {
     double scale = 1, x = 0, y = 0;  // the client image's top-left in area coordinates
 };
 
+// The monitor the program takes as the desktop.
+GdkRectangle MonitorGeometry() {
+    GdkRectangle g{0, 0, 1024, 768};
+    GdkDisplay* d = gdk_display_get_default();
+    GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr;
+    if (!m && d) m = gdk_display_get_monitor(d, 0);
+    if (m) gdk_monitor_get_geometry(m, &g);
+    return g;
+}
+
 Layout LayoutOf(core::WindowData& w, Native* n) {
     Layout l;
     if (!n->fullScreen) return l;
@@ -384,12 +394,7 @@ public:
 
     SIZE Desktop() override {
         m_loop.Touched();
-        GdkDisplay* d = gdk_display_get_default();
-        GdkMonitor* m = d ? gdk_display_get_primary_monitor(d) : nullptr;
-        if (!m && d) m = gdk_display_get_monitor(d, 0);
-        if (!m) return SIZE{1024, 768};
-        GdkRectangle g;
-        gdk_monitor_get_geometry(m, &g);
+        const GdkRectangle g = MonitorGeometry();
         return SIZE{g.width, g.height};
     }
 
@@ -458,8 +463,13 @@ public:
         Native* n = NativeOf(w);
         gtk_window_set_keep_above(GTK_WINDOW(n->window), w.topmost ? TRUE : FALSE);
         if (n->fullScreen) {
-            // The real window covers the screen; the virtual rectangle decides what shows.
+            // The real window covers the screen; the virtual rectangle decides what shows. Without
+            // a window manager nobody answers the full-screen request: the window takes the
+            // monitor itself (a manager that answers it has the last word).
             gtk_widget_set_size_request(n->area, 1, 1);
+            const GdkRectangle g = MonitorGeometry();
+            gtk_window_move(GTK_WINDOW(n->window), g.x, g.y);
+            gtk_window_resize(GTK_WINDOW(n->window), g.width, g.height);
             if (n->menuBar) {
                 RECT c = core::ClientRectOnScreen(w);
                 bool menuOnScreen = c.top > 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/display/DirectDrawManager.h"
 #include "engine/display/SurfaceRegistry.h"
@@ -89,14 +90,34 @@ TEST_F(DrawTest, WindowModePresentsOnlyTheDirtyRectangle) {
     EXPECT_EQ(nuv::headless::PresentCount(), presents + 1);  // nothing dirty, nothing shown
 }
 
-TEST_F(DrawTest, GdiModeCopiesTheWholeImageEveryFrame) {
+TEST_F(DrawTest, GdiModePresentsOnlyThePixelsThatChanged) {
     Init(1);
-    Put(799, 599, 0xABCDEF);
-    int presents = nuv::headless::PresentCount();
-    draw.BltToPrimary();
-    draw.BltToPrimary();
-    EXPECT_EQ(nuv::headless::PresentCount(), presents + 2);
-    EXPECT_EQ(ClientPixel(799, 599), 0xABCDEFu);
+    struct Row {
+        const char* name;
+        std::vector<POINT> put;  // pixels of the back given a new colour
+        RECT shown;              // the present; empty: none
+    } rows[] = {
+        {"a black back on a black window", {}, {}},
+        {"the bottom-right pixel", {{799, 599}}, {799, 599, 800, 600}},
+        {"the same picture again", {}, {}},
+        {"two pixels far apart", {{700, 20}, {10, 500}}, {10, 20, 701, 501}},
+    };
+    uint32_t colour = 0x102030;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        colour += 0x010101;
+        for (const POINT& p : r.put) Put(p.x, p.y, colour);
+        const int presents = nuv::headless::PresentCount();
+        draw.BltToPrimary();
+        const bool shown = r.shown.left < r.shown.right;
+        EXPECT_EQ(nuv::headless::PresentCount(), presents + (shown ? 1 : 0));
+        if (shown) {
+            const RECT got = nuv::headless::LastPresent();
+            EXPECT_EQ(std::vector<LONG>({got.left, got.top, got.right, got.bottom}),
+                      std::vector<LONG>({r.shown.left, r.shown.top, r.shown.right, r.shown.bottom}));
+        }
+        for (const POINT& p : r.put) EXPECT_EQ(ClientPixel(p.x, p.y), colour);
+    }
 }
 
 TEST_F(DrawTest, FlipPresentsThenWaitsOutTheFrame) {
