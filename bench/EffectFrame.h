@@ -39,15 +39,17 @@ inline CGameApp* App() {
     return app;
 }
 
+// Made again when another benchmark's backend reset has removed it, so any order works.
 inline HWND Window() {
-    static HWND h = [] {
+    static HWND h = nullptr;
+    if (!h || !IsWindow(h)) {
         WNDCLASSA wc{};
         wc.lpfnWndProc = Proc;
         wc.lpszClassName = "EffectBench";
         RegisterClassA(&wc);
-        return CreateWindowExA(0, "EffectBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                               nullptr);
-    }();
+        h = CreateWindowExA(0, "EffectBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
+                            nullptr);
+    }
     return h;
 }
 

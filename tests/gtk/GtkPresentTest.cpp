@@ -60,26 +60,36 @@ TEST(GtkPresentTest, APresentShowsItsRectangleAtOnceAndNothingElseWithoutGtksFra
     fs::remove_all(dir);
 }
 
-// Without a window manager nobody answers the full-screen request: the program must cover the
-// screen itself, or a player sees black.
-TEST(GtkPresentTest, TheEmulatedFullScreenCoversTheScreenWithoutAWindowManager) {
+// The emulated full screen, scaled. Without a window manager nobody answers the full-screen
+// request: the program must cover the screen itself, or a player sees black. The present goes
+// straight to the server there too, and shows what GTK's own drawing shows, pixel for pixel.
+TEST(GtkPresentTest, TheEmulatedFullScreenCoversTheScreenAndPresentsAsGtkDraws) {
     if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
     const fs::path dir = fs::temp_directory_path() / ("nuvfull" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Xvfb x;
-    ASSERT_FALSE(x.Display().empty());
-    const std::string out = RunProbe(NUV_PRESENT_PROBE, {"full"}, {}, x.Display(), dir);
-    unsigned corner = 0, centre = 0, far = 0;
-    int width = 0, height = 0;
-    ASSERT_EQ(std::sscanf(out.c_str(), "full %X %X %X back %dx%d", &corner, &centre, &far, &width, &height), 5)
-        << out;
-    // The 4:3 mode fills the 4:3 screen.
-    EXPECT_EQ(corner, 0x336699u);
-    EXPECT_EQ(centre, 0x336699u);
-    EXPECT_EQ(far, 0x336699u);
-    EXPECT_EQ(width, 256);
-    EXPECT_EQ(height, 192);
+    for (const char* env : {"NUV_NO_XSHM=0", "NUV_NO_XSHM=1"}) {
+        SCOPED_TRACE(env);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Xvfb x;
+        ASSERT_FALSE(x.Display().empty());
+        const std::string out = RunProbe(NUV_PRESENT_PROBE, {"full"}, {env}, x.Display(), dir);
+        unsigned corner = 0, centre = 0, far = 0;
+        long differ = -1;
+        int paints = -1, drawn = -1, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "full %X %X %X differ %ld paints %d drawn %d back %dx%d", &corner, &centre,
+                              &far, &differ, &paints, &drawn, &width, &height),
+                  8)
+            << out;
+        // The 4:3 mode fills the 4:3 screen.
+        EXPECT_EQ(corner, 0x336699u);
+        EXPECT_EQ(centre, 0x336699u);
+        EXPECT_EQ(far, 0x336699u);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(paints, 0);
+        EXPECT_GT(drawn, 0);  // GTK did draw the second screen
+        EXPECT_EQ(width, 320);
+        EXPECT_EQ(height, 240);
+    }
     fs::remove_all(dir);
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/Display.h"
 #include "platform/Time.h"
@@ -87,31 +88,67 @@ unsigned OnScreen(Display* display, int x, int y) {
     return c;
 }
 
-// The emulated full screen: a 256x192 mode on the real screen, the window covering it. Prints the
-// real screen's colour at two corners and the centre once the picture has been presented, then
-// the window's size after going back to the desktop's mode.
+// The whole real screen, a word a pixel.
+std::vector<uint32_t> Screen(Display* display) {
+    const int w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
+    std::vector<uint32_t> all;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!image) return all;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) all.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return all;
+}
+
+// The emulated full screen: a 320x240 mode on the real screen (scaled by 3.2 on 1024x768), the
+// window covering it. Prints the real screen's colour at two corners and the centre once a
+// picture has been presented; then, for a picture whose every pixel differs, how many screen
+// pixels differ between the present and GTK's own drawing of the same picture, and how often
+// GTK's frame clock painted for the present; then the window's size back in the desktop's mode.
 int FullScreen() {
-    HWND hwnd = CreateWindowExA(0, "Probe", "probe", WS_POPUP, 0, 0, 256, 192, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(0, "Probe", "probe", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
     mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmPelsWidth = 256;
-    mode.dmPelsHeight = 192;
+    mode.dmPelsWidth = 320;
+    mode.dmPelsHeight = 240;
     ChangeDisplaySettingsA(&mode, 0);
     ShowWindow(hwnd, SW_SHOW);
     Fill(hwnd, 0x336699);
-    nuv::PresentWindowImage(hwnd, RECT{0, 0, 256, 192});
+    nuv::PresentWindowImage(hwnd, RECT{0, 0, 320, 240});
     Pump(1000);
-    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(GTK_WIDGET(nuv::backend::NativeWindowOf(hwnd))));
+    GtkWidget* area = DrawingArea(GTK_WIDGET(nuv::backend::NativeWindowOf(hwnd)));
+    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(area));
     const int w = DisplayWidth(display, DefaultScreen(display)), h = DisplayHeight(display, DefaultScreen(display));
     const unsigned corner = OnScreen(display, 1, 1), centre = OnScreen(display, w / 2, h / 2),
                    far = OnScreen(display, w - 2, h - 2);
+
+    int paints = 0;
+    GdkFrameClock* clock = gdk_window_get_frame_clock(gtk_widget_get_window(area));
+    g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer n) { ++*static_cast<int*>(n); }),
+                     &paints);
+    nuv::WindowImage image{};
+    if (!nuv::LockWindowImage(hwnd, &image)) return 1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) image.pixels[y * image.stride + x] = static_cast<uint32_t>(y << 12 | x);
+    nuv::PresentWindowImage(hwnd, RECT{0, 0, 100, 240});  // a part first, then the rest
+    nuv::PresentWindowImage(hwnd, RECT{100, 0, 320, 240});
+    const std::vector<uint32_t> presented = Screen(display);
+    Pump(100);
+    const int presentPaints = paints;
+    gtk_widget_queue_draw(area);
+    Pump(300);
+    const std::vector<uint32_t> drawn = Screen(display);
+    long differ = presented.size() == drawn.size() ? 0 : -1;
+    for (size_t i = 0; differ >= 0 && i < drawn.size(); ++i) differ += presented[i] != drawn[i];
+
     // Back to the desktop's mode: the window is as large as its client again.
     ChangeDisplaySettingsA(nullptr, 0);
     Pump(300);
     GdkWindow* top = gtk_widget_get_window(GTK_WIDGET(nuv::backend::NativeWindowOf(hwnd)));
-    std::printf("full %06X %06X %06X back %dx%d\n", corner, centre, far, gdk_window_get_width(top),
-                gdk_window_get_height(top));
+    std::printf("full %06X %06X %06X differ %ld paints %d drawn %d back %dx%d\n", corner, centre, far, differ,
+                presentPaints, paints, gdk_window_get_width(top), gdk_window_get_height(top));
     DestroyWindow(hwnd);
     return 0;
 }

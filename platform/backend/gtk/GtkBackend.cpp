@@ -100,12 +100,6 @@ WPARAM VirtualKey(guint keyval) {
 
 // --- event handlers: each looks its window up again, it may be gone ---
 
-// Where the client image stands in the drawing area. In a window it fills the area 1:1; in the
-// emulated full screen the virtual screen is scaled into the real one with its aspect kept.
-struct Layout {
-    double scale = 1, x = 0, y = 0;  // the client image's top-left in area coordinates
-};
-
 // The monitor the program takes as the desktop.
 GdkRectangle MonitorGeometry() {
     GdkRectangle g{0, 0, 1024, 768};
@@ -492,9 +486,9 @@ public:
             gtk_dialogs::Present(w.handle);
             return;
         }
-        // In a window the present is sent while the frame runs (and counts in it); GTK's own
-        // drawing serves the scaled full screen and whatever the painter cannot do.
-        if (!n->fullScreen && n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r)) return;
+        // The present is sent while the frame runs (and counts in it); GTK's own drawing serves
+        // whatever the painter cannot do.
+        if (n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r, LayoutOf(w, n))) return;
         m_loop.Touched();
         if (n->fullScreen)
             gtk_widget_queue_draw(n->area);

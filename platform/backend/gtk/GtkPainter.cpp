@@ -1,6 +1,7 @@
 #include "platform/backend/gtk/GtkPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -102,13 +103,44 @@ bool PixelsAsTheyAre(Display* display, const Visual* visual, int depth) {
     return ok;
 }
 
+// `w` x `h` pixels from (sx, sy) of the words `buffer` (`bw` x `bh`) to (dx, dy) of the window;
+// the server gets them through the socket, no copy is kept.
+void PutPlain(Display* display, Window xid, GC gc, Visual* visual, int depth, const uint32_t* buffer, int bw, int bh,
+              int sx, int sy, int dx, int dy, int w, int h) {
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(buffer)), static_cast<unsigned>(bw),
+                                 static_cast<unsigned>(bh), 32, bw * 4);
+    if (!image) return;
+    image->byte_order = kHostOrder;  // the words as stored
+    XPutImage(display, xid, gc, image, sx, sy, dx, dy, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    image->data = nullptr;  // not ours to free
+    XDestroyImage(image);
+}
+
+// The shared image `slot` of `width` x `height` (made or remade as needed) when `pixels` are worth
+// sending through it and the server has read it since the last put; otherwise null.
+GtkPainter::Shared* IdleShared(GtkPainter::Shared*& slot, bool& unavailable, GdkDisplay* gdk, Display* display,
+                               Visual* visual, int depth, int width, int height, long pixels) {
+    if (pixels < kSharedPixels || unavailable) return nullptr;
+    if (slot && (slot->image->width != width || slot->image->height != height)) {
+        FreeShared(display, slot);
+        slot = nullptr;
+    }
+    if (!slot) slot = MakeShared(gdk, display, visual, depth, width, height);
+    unavailable = !slot;
+    // The server tells when it has read the memory (its completion event); until then the caller
+    // goes the plain way.
+    return slot && LastKnownRequestProcessed(display) >= slot->request ? slot : nullptr;
+}
+
 }  // namespace
 #endif
 
-bool GtkPainter::Present(GtkWidget* area, const uint32_t* pixels, int width, int height, const RECT& part) {
+bool GtkPainter::Present(GtkWidget* area, const uint32_t* pixels, int width, int height, const RECT& part,
+                         const Layout& at) {
 #ifdef GDK_WINDOWING_X11
     GdkWindow* own = gtk_widget_get_mapped(area) ? gtk_widget_get_window(area) : nullptr;
-    if (!own || !GDK_IS_X11_WINDOW(own) || !pixels) return false;
+    if (!own || !GDK_IS_X11_WINDOW(own) || !pixels || !(at.scale > 0)) return false;
     // A child window without a native window of its own draws into its native ancestor.
     int dx = 0, dy = 0;
     GdkWindow* native = own;
@@ -130,43 +162,80 @@ bool GtkPainter::Present(GtkWidget* area, const uint32_t* pixels, int width, int
         if (PixelsAsTheyAre(display, visual, depth)) m_gc = XCreateGC(display, xid, 0, nullptr);
     }
     if (!m_gc) return false;
-    const int w = std::min({static_cast<int>(part.right), width, gdk_window_get_width(own)}) - part.left;
-    const int h = std::min({static_cast<int>(part.bottom), height, gdk_window_get_height(own)}) - part.top;
-    if (w <= 0 || h <= 0) return true;
-    if (static_cast<long>(w) * h >= kSharedPixels && !m_noShared) {
-        if (m_shared && (m_shared->image->width != width || m_shared->image->height != height)) {
-            FreeShared(display, m_shared);
-            m_shared = nullptr;
-        }
-        if (!m_shared) m_shared = MakeShared(gdk_window_get_display(native), display, visual, depth, width, height);
-        m_noShared = !m_shared;
-        // The server tells when it has read the memory (its completion event); until then the
-        // part goes the plain way.
-        if (m_shared && LastKnownRequestProcessed(display) >= m_shared->request) {
-            XImage* shared = m_shared->image;
+    GdkDisplay* gdk = gdk_window_get_display(native);
+    const GC gc = static_cast<GC>(m_gc);
+    const int areaWidth = gdk_window_get_width(own), areaHeight = gdk_window_get_height(own);
+    if (at.scale == 1 && at.x == 0 && at.y == 0) {
+        const int w = std::min({static_cast<int>(part.right), width, areaWidth}) - part.left;
+        const int h = std::min({static_cast<int>(part.bottom), height, areaHeight}) - part.top;
+        if (w <= 0 || h <= 0) return true;
+        if (Shared* s = IdleShared(m_shared, m_noShared, gdk, display, visual, depth, width, height,
+                                   static_cast<long>(w) * h)) {
+            XImage* shared = s->image;
             for (int y = part.top; y < part.top + h; ++y)
                 std::memcpy(shared->data + static_cast<ptrdiff_t>(y) * shared->bytes_per_line + part.left * 4,
                             pixels + static_cast<ptrdiff_t>(y) * width + part.left, static_cast<size_t>(w) * 4);
-            m_shared->request = NextRequest(display);
-            XShmPutImage(display, xid, static_cast<GC>(m_gc), shared, part.left, part.top, dx + part.left,
-                         dy + part.top, static_cast<unsigned>(w), static_cast<unsigned>(h), True);
-            XFlush(display);
-            return true;
+            s->request = NextRequest(display);
+            XShmPutImage(display, xid, gc, shared, part.left, part.top, dx + part.left, dy + part.top,
+                         static_cast<unsigned>(w), static_cast<unsigned>(h), True);
+        } else {
+            PutPlain(display, xid, gc, visual, depth, pixels, width, height, part.left, part.top, dx + part.left,
+                     dy + part.top, w, h);
         }
+        XFlush(display);
+        return true;
     }
-    // The image's rows go to the server as they are; no copy is kept on either side.
-    XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)), width, height, 32, width * 4);
-    if (!image) return false;
-    image->byte_order = kHostOrder;  // the words as stored
-    XPutImage(display, xid, static_cast<GC>(m_gc), image, part.left, part.top, dx + part.left, dy + part.top,
-              static_cast<unsigned>(w), static_cast<unsigned>(h));
-    image->data = nullptr;  // not ours to free
-    XDestroyImage(image);
+    // Scaled (the emulated full screen): each area pixel shows the image pixel its centre falls in
+    // (a centre on an edge takes the pixel before, as pixman's nearest filter does for the
+    // exposes), so both draw the same screen. Image columns [l, r) show in area columns
+    // [first(x + l * scale), first(x + r * scale)), and likewise for rows.
+    const double scale = at.scale;
+    auto first = [](double edge) { return static_cast<int>(std::floor(edge - 0.5)) + 1; };
+    const int x0 = std::max(0, first(at.x + part.left * scale));
+    const int x1 = std::min(areaWidth, first(at.x + std::min<LONG>(part.right, width) * scale));
+    const int y0 = std::max(0, first(at.y + part.top * scale));
+    const int y1 = std::min(areaHeight, first(at.y + std::min<LONG>(part.bottom, height) * scale));
+    if (x0 >= x1 || y0 >= y1) return true;
+    auto source = [scale](int pixel, double origin, int size) {
+        return std::clamp(static_cast<int>(std::ceil((pixel + 0.5 - origin) / scale)) - 1, 0, size - 1);
+    };
+    Shared* s = IdleShared(m_shared, m_noShared, gdk, display, visual, depth, areaWidth, areaHeight,
+                           static_cast<long>(x1 - x0) * (y1 - y0));
+    uint32_t* stage = nullptr;
+    ptrdiff_t stride = areaWidth;
+    if (s) {
+        stage = reinterpret_cast<uint32_t*>(s->image->data);
+        stride = s->image->bytes_per_line / 4;
+    } else {
+        m_staging.resize(static_cast<size_t>(areaWidth) * static_cast<size_t>(areaHeight));
+        stage = m_staging.data();
+    }
+    m_columns.resize(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) m_columns[static_cast<size_t>(x - x0)] = source(x, at.x, width);
+    int lastRow = -1;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = stage + y * stride + x0;
+        const int sy = source(y, at.y, height);
+        if (sy == lastRow) {  // the row above shows the same image row
+            std::memcpy(d, d - stride, static_cast<size_t>(x1 - x0) * 4);
+            continue;
+        }
+        const uint32_t* row = pixels + static_cast<ptrdiff_t>(sy) * width;
+        for (int i = 0; i < x1 - x0; ++i) d[i] = row[m_columns[static_cast<size_t>(i)]];
+        lastRow = sy;
+    }
+    if (s) {
+        s->request = NextRequest(display);
+        XShmPutImage(display, xid, gc, s->image, x0, y0, dx + x0, dy + y0, static_cast<unsigned>(x1 - x0),
+                     static_cast<unsigned>(y1 - y0), True);
+    } else {
+        PutPlain(display, xid, gc, visual, depth, stage, areaWidth, areaHeight, x0, y0, dx + x0, dy + y0, x1 - x0,
+                 y1 - y0);
+    }
     XFlush(display);
     return true;
 #else
-    (void)area, (void)pixels, (void)width, (void)height, (void)part;
+    (void)area, (void)pixels, (void)width, (void)height, (void)part, (void)at;
     return false;
 #endif
 }
