@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/gtk/GtkDialogs.h"
+#include "platform/backend/gtk/GtkLoop.h"
 #include "platform/backend/gtk/GtkPainter.h"
 #include "platform/core/MenuData.h"
 #include "platform/core/WindowData.h"
@@ -386,19 +387,21 @@ public:
     }
 
     SIZE Desktop() override {
+        m_loop.Touched();
         const GdkRectangle g = MonitorGeometry();
         return SIZE{g.width, g.height};
     }
 
-    void Poll() override {
-        // Bounded, so a flood of native events cannot hold the frame.
-        for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
-        }
+    // Bounded, so a flood of native events cannot hold the frame.
+    void Poll() override { m_loop.Poll(256); }
+
+    void WaitForEvent() override {
+        g_main_context_iteration(nullptr, TRUE);
+        m_loop.Touched();
     }
 
-    void WaitForEvent() override { g_main_context_iteration(nullptr, TRUE); }
-
     void WindowCreated(core::WindowData& w) override {
+        m_loop.Touched();
         auto* n = new Native;
         w.native = n;
         gpointer h = w.handle;
@@ -431,6 +434,7 @@ public:
     }
 
     void WindowDestroyed(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         if (!n) return;
         n->painter.Forget();
@@ -440,6 +444,7 @@ public:
     }
 
     void WindowShown(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         if (w.visible)
             gtk_widget_show(n->window);
@@ -448,6 +453,7 @@ public:
     }
 
     void WindowGeometry(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         gtk_window_set_keep_above(GTK_WINDOW(n->window), w.topmost ? TRUE : FALSE);
         if (n->fullScreen) {
@@ -476,12 +482,14 @@ public:
     void WindowPresent(core::WindowData& w, const RECT& r) override {
         Native* n = NativeOf(w);
         if (!n) {
+            m_loop.Touched();
             gtk_dialogs::Present(w.handle);
             return;
         }
         // The present is sent while the frame runs (and counts in it); GTK's own drawing serves
         // whatever the painter cannot do.
         if (n->painter.Present(n->area, w.image.data(), w.imageWidth, w.imageHeight, r, LayoutOf(w, n))) return;
+        m_loop.Touched();
         if (n->fullScreen)
             gtk_widget_queue_draw(n->area);
         else
@@ -489,6 +497,7 @@ public:
     }
 
     void WindowFullScreen(core::WindowData& w, bool on) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         if (n->fullScreen == on) return;
         n->fullScreen = on;
@@ -503,6 +512,7 @@ public:
     }
 
     void WarpPointer(core::WindowData& w, int x, int y) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         GdkWindow* area = n ? gtk_widget_get_window(n->area) : nullptr;
         if (!area) return;
@@ -518,6 +528,7 @@ public:
     }
 
     void WindowMenuChanged(core::WindowData& w) override {
+        m_loop.Touched();
         Native* n = NativeOf(w);
         std::string shape;
         if (w.menu) Shape(w.menu, shape);
@@ -537,20 +548,35 @@ public:
         if (w.menu) SyncMenuStates(w.menu, n);
     }
 
-    void DialogChanged(HWND hwnd) override { gtk_dialogs::Changed(hwnd); }
-    void DialogGone(HWND hwnd) override { gtk_dialogs::Gone(hwnd); }
-    void RunModalDialog(HWND dialog) override { gtk_dialogs::RunModal(dialog); }
+    void DialogChanged(HWND hwnd) override {
+        m_loop.Touched();
+        gtk_dialogs::Changed(hwnd);
+    }
+    void DialogGone(HWND hwnd) override {
+        m_loop.Touched();
+        gtk_dialogs::Gone(hwnd);
+    }
+    void RunModalDialog(HWND dialog) override {
+        Modal modal(m_loop);
+        gtk_dialogs::RunModal(dialog);
+    }
     bool RunChooseColor(core::WindowData* owner, COLORREF* colour, COLORREF* custom) override {
+        Modal modal(m_loop);
         return gtk_dialogs::ChooseColour(owner ? NativeWindowOf(owner->handle) : nullptr, colour, custom);
     }
     void RunAbout(core::WindowData* owner, const std::string& title, const std::string& other, HICON icon) override {
+        Modal modal(m_loop);
         gtk_dialogs::About(owner ? NativeWindowOf(owner->handle) : nullptr, title, other, icon);
     }
 
-    void WindowToFront(core::WindowData& w) override { gtk_window_present(GTK_WINDOW(NativeOf(w)->window)); }
+    void WindowToFront(core::WindowData& w) override {
+        m_loop.Touched();
+        gtk_window_present(GTK_WINDOW(NativeOf(w)->window));
+    }
 
     int RunMessageBox(core::WindowData* owner, const std::string& text, const std::string& caption,
                       UINT type) override {
+        Modal modal(m_loop);
         GtkWindow* parent = owner ? NativeWindowOf(owner->handle) : nullptr;
         GtkMessageType kind = GTK_MESSAGE_OTHER;
         switch (type & MB_ICONMASK) {
@@ -615,6 +641,16 @@ public:
         core::PumpModal();
         return state.answer;
     }
+
+private:
+    // A modal loop turns GLib itself: the frame's poll takes full turns meanwhile.
+    struct Modal {
+        explicit Modal(GtkLoop& loop) : loop(loop) { loop.EnterModal(); }
+        ~Modal() { loop.LeaveModal(); }
+        GtkLoop& loop;
+    };
+
+    GtkLoop m_loop;
 };
 
 }  // namespace
