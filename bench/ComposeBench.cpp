@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/BenchWindow.h"
 #include "engine/display/DirectDrawManager.h"
 #include "engine/image/DIB.h"
 #include "game/scene/GameMain.h"
@@ -15,18 +16,11 @@
 
 namespace {
 
-LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
 void InitDisplay() {
     static bool done = [] {
         setenv("NUV_PLATFORM", "headless", 0);
         setenv("NUV_DISPLAY_BPP", "32", 1);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "ComposeBench";
-        RegisterClassA(&wc);
-        HWND h = CreateWindowExA(0, "ComposeBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                 nullptr);
+        HWND h = bench::MakeWindow("ComposeBench", 800, 600);
         CDIB::InitBlendTables();
         static CDirectDrawSurface primary;  // its creation decides the pixel format
         return GetDirectDrawManager()->Init(h, 0, 0) == 0 && GetDirectDrawManager()->CreatePrimarySurface(&primary) == 0;

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "engine/display/DirectDrawManager.h"
 #include "engine/image/DIB.h"
 #include "game/app/GameApp.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
 enum Kind { kZoom, kZoomR, kRotate, kScroll, kScroll2, kShake, kRaster, kWater, kWaterEffect, kWhirl };
 const char* const kNames[] = {"Zoom", "ZoomR", "Rotate", "Scroll", "Scroll2", "Shake", "Raster", "Water", "Effect Water", "Whirl"};
 
@@ -37,12 +36,7 @@ struct Stage {
         setenv("NUV_PLATFORM", "headless", 0);
         setenv("NUV_DISPLAY_BPP", std::to_string(bits).c_str(), 1);
         nuv::headless::Reset();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "EffectBench";
-        RegisterClassA(&wc);
-        HWND h = CreateWindowExA(0, "EffectBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                 nullptr);
+        HWND h = bench::MakeWindow("EffectBench", 800, 600);
         CDIB::InitBlendTables();
         ok = GetDirectDrawManager()->Init(h, 0, 0) == 0 && GetDirectDrawManager()->CreatePrimarySurface(&primary) == 0;
         app = std::make_unique<CGameApp>();

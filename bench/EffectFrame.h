@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "engine/display/DirectDrawManager.h"
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
@@ -22,8 +23,6 @@
 #include "screens/effects/Transition.h"
 
 namespace effectbench {
-
-inline LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 // The application every effect reaches through g_pApp, made once.
 inline CGameApp* App() {
@@ -43,12 +42,7 @@ inline CGameApp* App() {
 inline HWND Window() {
     static HWND h = nullptr;
     if (!h || !IsWindow(h)) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "EffectBench";
-        RegisterClassA(&wc);
-        h = CreateWindowExA(0, "EffectBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                            nullptr);
+        h = bench::MakeWindow("EffectBench", 800, 600);
     }
     return h;
 }

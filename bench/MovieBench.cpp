@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWindow.h"
 #include "bench/SideBySide.h"
 #include "platform/DDraw.h"
 #include "platform/Gdi.h"
@@ -21,17 +22,11 @@ namespace {
 
 constexpr char kMovie[] = NUV_DEMO_DIR "/Movie/lighthouse.mpg";
 
-LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
 HWND BenchWindow() {
     setenv("NUV_PLATFORM", "headless", 1);
     setenv("NUV_AUDIO", "null", 1);
     nuv::headless::Reset();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Proc;
-    wc.lpszClassName = "MovieBench";
-    RegisterClassA(&wc);
-    HWND h = CreateWindowExA(0, "MovieBench", "bench", 0x00CA0000, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND h = bench::MakeWindow("MovieBench", 100, 100);
     if (!h) return nullptr;
     RECT r{0, 0, 800, 600};
     AdjustWindowRectEx(&r, 0x00CA0000, FALSE, 0);

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWindow.h"
 #include "engine/display/DirectDrawManager.h"
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
@@ -90,8 +91,6 @@ void BM_BuildReadFlags2MB(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildReadFlags2MB)->Unit(benchmark::kMillisecond);
 
-LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
 // A picture of colour ramps, so the thumbnail averages differing pixels.
 std::vector<uint8_t> Ramp(int w, int h, int alpha) {
     nuv::bmpwriter::Picture p;
@@ -121,12 +120,7 @@ private:
     Stage() {
         setenv("NUV_PLATFORM", "headless", 0);
         setenv("NUV_AUDIO", "null", 1);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "PersistenceBench";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, "PersistenceBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr,
-                                   nullptr, nullptr);
+        m_window = bench::MakeWindow("PersistenceBench", 800, 600);
         CDIB::InitBlendTables();
         m_app = std::make_unique<CGameApp>();
         g_pApp = m_app.get();

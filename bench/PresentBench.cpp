@@ -11,22 +11,16 @@
 #include "platform/DDraw.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
+#include "bench/BenchWindow.h"
 #include "bench/SideBySide.h"
 
 namespace {
-
-LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 // A fresh headless backend with an 800x600 client, so no other benchmark's reset matters.
 HWND BenchWindow() {
     setenv("NUV_PLATFORM", "headless", 1);
     nuv::headless::Reset();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Proc;
-    wc.lpszClassName = "PresentBench";
-    RegisterClassA(&wc);
-    HWND h = CreateWindowExA(0, "PresentBench", "bench", 0x00CA0000, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                             nullptr);
+    HWND h = bench::MakeWindow("PresentBench", 100, 100);
     if (!h) return nullptr;
     RECT r{0, 0, 800, 600};
     AdjustWindowRectEx(&r, 0x00CA0000, FALSE, 0);

@@ -17,23 +17,18 @@
 #include "game/script/Script.h"
 #include "game/text/FontDraw.h"
 #include "platform/Window.h"
+#include "bench/BenchWindow.h"
 #include "bench/SideBySide.h"
 
 namespace {
 
-LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 int Listed(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM) { return 1; }
 
 // The display at that depth; every surface made afterwards takes its format.
 bool UseDisplay(int bits) {
     static HWND window = [] {
         setenv("NUV_PLATFORM", "headless", 0);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "TextBench";
-        RegisterClassA(&wc);
-        HWND made = CreateWindowExA(0, "TextBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                    nullptr);
+        HWND made = bench::MakeWindow("TextBench", 800, 600);
         // The font configuration loads on its own thread from the renderer's set-up on; the
         // program's opening and title take seconds before the first page, so it has loaded by then.
         nuv::StartLoadingFonts();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchWindow.h"
 #include "engine/display/DirectDrawManager.h"
 #include "engine/file/Archive.h"
 #include "engine/file/ArchiveKey.h"
@@ -27,8 +28,6 @@
 #include "tools/bmpwriter/BmpWriter.h"
 
 namespace {
-
-LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 std::vector<uint8_t> Bmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     nuv::bmpwriter::Picture p;
@@ -66,12 +65,7 @@ public:
 private:
     Stage() {
         setenv("NUV_PLATFORM", "headless", 0);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = "WeatherBench";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, "WeatherBench", "bench", 0x00CA0000, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                   nullptr);
+        m_window = bench::MakeWindow("WeatherBench", 800, 600);
         CDIB::InitBlendTables();
         m_app = std::make_unique<CGameApp>();
         g_pApp = m_app.get();
