@@ -13,9 +13,10 @@ void ConvertAll(CAcm& acm) {
     // acmStreamSize is a bound of our own; a source that claims more than a few seconds is not
     // worth converting here.
     if (!acm.IsOpen() || acm.GetDestSize() > (16u << 20)) return;
+    // The block grows while the stream fills it (a variable bit rate), so the bound is its size.
     std::vector<uint8_t> pcm(acm.GetDestSize() + 1);
-    acm.ConvertAll(pcm.data());
-    if (acm.GetConvertedSize() > acm.GetDestSize()) __builtin_trap();
+    acm.ConvertAll(pcm);
+    if (acm.GetConvertedSize() > pcm.size()) __builtin_trap();
 }
 
 }  // namespace

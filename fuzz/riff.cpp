@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CWaveChunks wave;
     if (wave.Find(p, n) == CWaveChunks::kFound) {
-        volatile uint32_t sum = 0;
+        uint32_t sum = 0;
         for (uint32_t i = 0; i < wave.GetDataSize(); i += 64) sum += wave.GetData()[i];
-        sum += wave.GetFormat()->cbSize;
+        volatile uint32_t kept = sum + wave.GetFormat()->cbSize;
+        (void)kept;
     }
     CMp3Header header;
     if (header.Parse(p, n) == 0 && header.GetSourceLength() > 0) {
