@@ -10,8 +10,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+namespace {
+
+// As libFuzzer does, an empty input still comes with a valid pointer.
+void Run(const std::vector<uint8_t>& bytes) {
+    static const uint8_t none = 0;
+    LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    LLVMFuzzerTestOneInput(nullptr, 0);
+    Run({});
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         if (!in) {
@@ -19,13 +29,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        Run(bytes);
     }
     std::mt19937 rng(20261219);
     for (int round = 0; round < 64; ++round) {
         std::vector<uint8_t> bytes(1 + rng() % 4096);
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        Run(bytes);
     }
     return 0;
 }
