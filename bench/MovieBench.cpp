@@ -23,15 +23,8 @@ namespace {
 constexpr char kMovie[] = NUV_DEMO_DIR "/Movie/lighthouse.mpg";
 
 HWND BenchWindow() {
-    setenv("NUV_PLATFORM", "headless", 1);
     setenv("NUV_AUDIO", "null", 1);
-    nuv::headless::Reset();
-    HWND h = bench::MakeWindow("MovieBench", 100, 100);
-    if (!h) return nullptr;
-    RECT r{0, 0, 800, 600};
-    AdjustWindowRectEx(&r, 0x00CA0000, FALSE, 0);
-    MoveWindow(h, 0, 0, r.right - r.left, r.bottom - r.top, FALSE);
-    return h;
+    return bench::FreshClientWindow("MovieBench");
 }
 
 double Median(std::vector<double> v) {

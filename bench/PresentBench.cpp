@@ -16,21 +16,9 @@
 
 namespace {
 
-// A fresh headless backend with an 800x600 client, so no other benchmark's reset matters.
-HWND BenchWindow() {
-    setenv("NUV_PLATFORM", "headless", 1);
-    nuv::headless::Reset();
-    HWND h = bench::MakeWindow("PresentBench", 100, 100);
-    if (!h) return nullptr;
-    RECT r{0, 0, 800, 600};
-    AdjustWindowRectEx(&r, 0x00CA0000, FALSE, 0);
-    MoveWindow(h, 0, 0, r.right - r.left, r.bottom - r.top, FALSE);
-    return h;
-}
-
 void Present(benchmark::State& state, int bits) {
     setenv("NUV_DISPLAY_BPP", std::to_string(bits).c_str(), 1);
-    HWND hwnd = BenchWindow();
+    HWND hwnd = bench::FreshClientWindow("PresentBench");
     IDirectDraw* dd = nullptr;
     if (!hwnd || DirectDrawCreate(nullptr, &dd, nullptr) != DD_OK) return state.SkipWithError("no DirectDraw");
     DDSURFACEDESC d{};
